@@ -32,8 +32,17 @@ constexpr Color rgbColor(int red, int green, int blue)
     return static_cast<Color>((blue & 0xFF) << 16 | (green & 0xFF) << 8 | (red & 0xFF));
 }
 
-constexpr int redOf(Color color) { return color & 0xFF; }
-constexpr int greenOf(Color color) { return (color >> 8) & 0xFF; }
-constexpr int blueOf(Color color) { return (color >> 16) & 0xFF; }
+constexpr int redOf(Color color)
+{
+    return color & 0xFF;
+}
+constexpr int greenOf(Color color)
+{
+    return (color >> 8) & 0xFF;
+}
+constexpr int blueOf(Color color)
+{
+    return (color >> 16) & 0xFF;
+}
 
 } // namespace quorvel

@@ -70,7 +70,8 @@ public:
 
     // Searches forward from start over length characters (clipped to the text's end);
     // returns the position of the first match or -1.
-    virtual int findText(std::string_view what, int start, int length, FindOptions options) const = 0;
+    virtual int findText(std::string_view what, int start, int length,
+                         FindOptions options) const = 0;
 
     // Both throw std::runtime_error with a message for the reader when they fail.
     virtual void saveToFile(const std::string &path) = 0;

@@ -1,0 +1,86 @@
+// The reading state and every rule that moves it: stepping, jumps, flash mode and find-next.
+// It shows its results through a Display and asks people through InputBox and MessageBox;
+// menus, keys and real timers are the window's business.
+#pragma once
+
+#include "Addressing.h"
+#include "BookText.h"
+#include "Display.h"
+#include "PacingTimer.h"
+#include "Prompts.h"
+
+#include <string>
+
+namespace quorvel {
+
+// Who issued a command. Next stops flash mode only when a person chose it from the menu or
+// the tool bar; from the keyboard's navigation keys and flash ticks it comes from the window.
+enum class Sender
+{
+    MenuItem,
+    ToolButton,
+    Window
+};
+
+// The flash interval for a text: its length times the speed, kept within what a timer
+// accepts. A speed below 1 counts as 1.
+int flashInterval(int textLength, int flashSpeed);
+
+// Seeds the generator behind Random with the time in seconds; once, at start-up.
+void seedRandomGenerator();
+
+class Reader
+{
+public:
+    static constexpr int defaultFlashSpeed = 31;
+
+    Reader(const BookText &book, Display &display, PacingTimer &timer, InputBox &inputBox,
+           MessageBox &messageBox);
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    ReadingPosition position() const { return m_position; }
+    int flashSpeed() const { return m_flashSpeed; }
+    bool flashing() const { return m_timer.enabled(); }
+    const KeyBuffer &keyBuffer() const { return m_keyBuffer; }
+    const BookText &book() const { return m_book; }
+
+    void ShowVerse();
+    void StopFlash();
+    void UpdateFlashInterval();
+
+    void next(Sender sender);
+    void previous();
+    void first();
+    void last();
+    void random();
+    void goTo(ReadingPosition position);
+
+    // Asks for a reference such as "III,7" and shows that verse.
+    void selectVerse();
+    // Every key that reaches the window's key handler, as a virtual-key code.
+    void pushKey(int keyCode);
+
+    // Switches flash mode off, or asks for a speed and switches it on.
+    void flash();
+    void tick();
+
+    void showWholeBook();
+
+    // One press of the find dialog's button. Returns true when a match is selected (the window
+    // then gives the display the keyboard focus).
+    bool findNext(const std::string &what, FindOptions options);
+
+private:
+    const BookText &m_book;
+    Display &m_display;
+    PacingTimer &m_timer;
+    InputBox &m_inputBox;
+    MessageBox &m_messageBox;
+
+    ReadingPosition m_position;
+    int m_flashSpeed = defaultFlashSpeed;
+    KeyBuffer m_keyBuffer;
+};
+
+} // namespace quorvel

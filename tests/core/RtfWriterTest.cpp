@@ -1,0 +1,130 @@
+#include "RtfWriter.h"
+#include "AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace quorvel;
+
+namespace {
+
+RtfDocument sampleDocument()
+{
+    RtfDocument document;
+    document.lines = {"Vashendral", "", "I,1.  lamp"};
+    document.font.name = "Liberation Serif";
+    document.font.size = 16;
+    document.font.style = {true, true, true, true};
+    document.textColor = rgbColor(255, 0, 0);
+    document.backgroundColor = rgbColor(0, 0, 0);
+    return document;
+}
+
+TEST(RtfWriter, carriesFontSizeStyleAndColours)
+{
+    const std::string rtf = toRtf(sampleDocument());
+    EXPECT_TRUE(rtf.starts_with("{\\rtf1\\ansi"));
+    EXPECT_TRUE(rtf.ends_with("}\n"));
+    EXPECT_NE(rtf.find("\\fcharset0 Liberation Serif;"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"),
+              std::string::npos);
+    EXPECT_NE(rtf.find("\\fs32"), std::string::npos);
+    for (const char *word : {"\\b", "\\i", "\\ul", "\\strike", "\\cf1", "\\cb2"})
+        EXPECT_NE(rtf.find(word), std::string::npos) << word;
+    EXPECT_NE(rtf.find("Vashendral\\par\n\\par\nI,1.  lamp\\par\n"), std::string::npos);
+}
+
+TEST(RtfWriter, plainStyleWritesNoStyleWords)
+{
+    RtfDocument document = sampleDocument();
+    document.font.style = {};
+    const std::string rtf = toRtf(document);
+    for (const char *word : {"\\b\n", "\\i\n", "\\ul", "\\strike"})
+        EXPECT_EQ(rtf.find(word), std::string::npos) << word;
+}
+
+TEST(RtfWriter, escapesWhatRtfReserves)
+{
+    struct Case
+    {
+        const char *text;
+        const char *written;
+    } cases[] = {
+        {"a\\b", "a\\\\b"},
+        {"{x}", "\\{x\\}"},
+        {"caf\xC3\xA9", "caf\\u233?"},               // e acute
+        {"\xE2\x80\x94", "\\u8212?"},                // em dash
+        {"\xEF\xBF\xBD", "\\u-3?"},                  // U+FFFD is written as a signed number
+        {"\xF0\x9F\x95\xAF", "\\u-10179?\\u-8849?"}, // a candle, as a surrogate pair
+        {"bad\xFF"
+         "byte",
+         "bad\\u-3?byte"},
+    };
+    for (const Case &c : cases) {
+        RtfDocument document;
+        document.lines = {c.text};
+        EXPECT_NE(toRtf(document).find(std::string(c.written) + "\\par"), std::string::npos)
+            << c.written;
+    }
+}
+
+TEST(RtfWriter, systemColoursFallBackToPlainOnes)
+{
+    RtfDocument document;
+    document.textColor = clWindowText;
+    document.backgroundColor = clWindow;
+    const std::string rtf = toRtf(document);
+    EXPECT_NE(rtf.find("{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green255\\blue255;}"),
+              std::string::npos);
+}
+
+class AtomicWrite : public testing::Test
+{
+protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quorvel-atomic-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static std::string read(const std::filesystem::path &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(AtomicWrite, replacesTheWholeFileAndLeavesNoTemporary)
+{
+    const auto path = dir / "book.txt";
+    writeFileAtomically(path.string(), "a much longer first version");
+    writeFileAtomically(path.string(), "short");
+    EXPECT_EQ(read(path), "short");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(AtomicWrite, aFailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    const auto target = dir / "occupied";
+    std::filesystem::create_directory(target);
+    try {
+        writeFileAtomically(target.string(), "x");
+        FAIL() << "writing over a directory must fail";
+    } catch (const std::runtime_error &error) {
+        EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_THROW(writeFileAtomically((dir / "missing" / "x.txt").string(), "x"),
+                 std::runtime_error);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+} // namespace
