@@ -171,8 +171,10 @@ std::optional<std::string> IniFile::readString(std::string_view section, std::st
             inSection = sameName(parsed.name, section);
         } else if (inSection && parsed.kind == ParsedLine::Kind::Key &&
                    sameName(parsed.name, key)) {
-            const std::string_view value = parsed.value.substr(0, parsed.value.find('\0'));
-            return std::string(limited(value));
+            // Blanks are trimmed again after each cut, so that what is read can be written back
+            // and read the same.
+            const std::string_view beforeNul = parsed.value.substr(0, parsed.value.find('\0'));
+            return std::string(trimmed(limited(trimmed(beforeNul))));
         }
     }
     return std::nullopt;

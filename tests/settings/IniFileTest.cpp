@@ -66,8 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         ReadCase{"repeated_section_is_searched_too", "[Q]\na=1\n[Other]\n[q]\nBold=1\n", "Q",
                  "Bold", "1"},
+        ReadCase{"stray_carriage_return_is_a_blank", "[Q]\r\nBold=1\r", "Q", "Bold", "1"},
         ReadCase{"last_line_without_line_end", "[Q]\nBold=1", "Q", "Bold", "1"},
         ReadCase{"nul_byte_ends_the_value", "[Q]\nFont Name=Ari\0al\n"s, "Q", "Font Name", "Ari"},
+        ReadCase{"blanks_before_a_nul_byte_do_not_count", "[Q]\nFont Name=Ari \0al\n"s, "Q",
+                 "Font Name", "Ari"},
         ReadCase{"missing_section", "", "Q", "Bold", std::nullopt}),
     rowName);
 
@@ -75,6 +78,12 @@ TEST(IniReadLength, stringsStopAt2047Bytes)
 {
     const std::string text = "[Q]\nFont Name=" + std::string(3000, 'a') + "\n";
     EXPECT_EQ(IniFile(text).readString("Q", "Font Name"), std::string(2047, 'a'));
+}
+
+TEST(IniReadLength, blankAtTheCutDoesNotCount)
+{
+    const std::string text = "[Q]\nFont Name=" + std::string(2046, 'a') + " b\n";
+    EXPECT_EQ(IniFile(text).readString("Q", "Font Name"), std::string(2046, 'a'));
 }
 
 TEST(IniReadLength, cutNeverSplitsAUtf8Character)
