@@ -55,7 +55,7 @@ public:
     std::optional<ReadingPosition> push(int keyCode);
 
     // 0 means empty.
-    const std::array<int, 3> &slots() const { return m_slots; }
+    const std::array<int, 3> &contents() const { return m_slots; }
 
 private:
     std::array<int, 3> m_slots{};

@@ -80,7 +80,7 @@ TEST_P(KeyGroups, threeKeysNameAVerse)
     for (const int key : GetParam().keys)
         result = buffer.push(key);
     EXPECT_EQ(result, GetParam().expected);
-    EXPECT_EQ(buffer.slots(), (std::array<int, 3>{})) << "a group of three empties the buffer";
+    EXPECT_EQ(buffer.contents(), (std::array<int, 3>{})) << "a group of three empties the buffer";
 }
 
 constexpr int row(int digit)
@@ -114,7 +114,7 @@ TEST(KeyBufferFilling, firstTwoKeysWait)
     KeyBuffer buffer;
     EXPECT_EQ(buffer.push(row(1)), std::nullopt);
     EXPECT_EQ(buffer.push(row(0)), std::nullopt);
-    EXPECT_EQ(buffer.slots(), (std::array<int, 3>{row(1), row(0), 0}));
+    EXPECT_EQ(buffer.contents(), (std::array<int, 3>{row(1), row(0), 0}));
 }
 
 TEST(KeyBufferFilling, aKeyWithoutCodeStillTakesASlot)
@@ -122,9 +122,9 @@ TEST(KeyBufferFilling, aKeyWithoutCodeStillTakesASlot)
     KeyBuffer buffer;
     buffer.push(0);
     buffer.push(row(2));
-    EXPECT_NE(buffer.slots()[0], 0) << "a stored 0 would read as an empty slot";
+    EXPECT_NE(buffer.contents()[0], 0) << "a stored 0 would read as an empty slot";
     EXPECT_EQ(buffer.push(row(1)), std::nullopt) << "the third key completes the group";
-    EXPECT_EQ(buffer.slots(), (std::array<int, 3>{}));
+    EXPECT_EQ(buffer.contents(), (std::array<int, 3>{}));
 }
 
 TEST(KeyDigits, onlyDigitKeysCarryDigits)

@@ -1,0 +1,109 @@
+#include "Commands.h"
+
+#include "Unit1.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvel {
+
+namespace {
+
+using C = Command;
+constexpr auto none = std::nullopt;
+
+const CommandDecl table[] = {
+    {C::Print, "Print1", "&Print...", none, 5, false, &TForm1::Print1Click},
+    {C::Save, "Save1", "&Save", Qt::CTRL | Qt::Key_S, 6, false, &TForm1::Save1Click},
+    {C::Exit, "Exit1", "E&xit", none, -1, false, &TForm1::Exit1Click},
+    {C::SelectAll, "Selectall1", "Select &All", none, -1, false, &TForm1::Selectall1Click},
+    {C::Copy, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, 7, false, &TForm1::Copy1Click},
+    {C::Find, "Find1", "&Find...", Qt::CTRL | Qt::Key_F, 8, false, &TForm1::Find1Click},
+    {C::Next, "Next1", "&Next", QKeyCombination(Qt::Key_N), 1, false, &TForm1::Next1Click},
+    {C::Previous, "Previous1", "&Previous", QKeyCombination(Qt::Key_P), 0, false,
+     &TForm1::Previous1Click},
+    {C::Selected, "Selected1", "&Selected", QKeyCombination(Qt::Key_S), 2, false,
+     &TForm1::Selected1Click},
+    {C::Random, "Random1", "&Random", QKeyCombination(Qt::Key_R), 3, false, &TForm1::Random1Click},
+    {C::Flash, "Flash1", "&Flash", QKeyCombination(Qt::Key_F), 4, true, &TForm1::Flash1Click},
+    {C::All, "All1", "&All", QKeyCombination(Qt::Key_A), -1, false, &TForm1::All1Click},
+    {C::TextColor, "Text1", "&Text...", none, -1, false, &TForm1::Text1Click},
+    {C::BackgroundColor, "Background1", "&Background...", none, -1, false,
+     &TForm1::Background1Click},
+    {C::DefaultColors, "Default1", "&Default", none, -1, false, &TForm1::Default1Click},
+    {C::Font, "Font1", "&Font...", none, 12, false, &TForm1::Font1Click},
+    {C::StayOnTop, "Stayontop1", "Stay on top", none, -1, true, &TForm1::Stayontop1Click},
+    {C::ToolBar, "Toolbar1", "Tool Bar", none, -1, true, &TForm1::Toolbar1Click},
+    {C::StatusBar, "StatusBar2", "Status Bar", none, -1, true, &TForm1::StatusBar2Click},
+    {C::HideMenu, "HideMenu", "Hide menu", none, -1, true, &TForm1::HideMenuClick},
+    {C::Comment, "TheComment1", "The &Comment", none, 13, false, nullptr},
+    {C::About, "About1", "&About", none, 14, false, &TForm1::About1Click},
+    {C::ReadMe, "Help2", "&Read me", none, 15, false, &TForm1::Help2Click},
+    {C::Kestrane, "Kestrane1", "Kestrane", none, 9, false, &TForm1::Kestrane1Click},
+    {C::Brisolet, "Brisolet1", "Brisolet", none, 9, false, &TForm1::Brisolet1Click},
+    {C::Umbrawen, "Umbrawen1", "Umbrawen", none, 9, false, &TForm1::Umbrawen1Click},
+    {C::ShowMenu, "ShowMenu", "Show Menu", none, -1, true, &TForm1::ShowMenuClick},
+};
+
+} // namespace
+
+std::span<const CommandDecl> commandTable()
+{
+    return table;
+}
+
+const CommandDecl &commandDecl(Command id)
+{
+    return *std::find_if(std::begin(table), std::end(table),
+                         [id](const CommandDecl &decl) { return decl.id == id; });
+}
+
+const std::vector<MenuDecl> &menuBarLayout()
+{
+    static const std::vector<MenuDecl> layout = {
+        {"&File", {C::Print, C::Save, C::Exit}},
+        {"&Edit", {C::SelectAll, C::Copy}},
+        {"&Search", {C::Find}},
+        {"&Verse", {C::Next, C::Previous, C::Selected, C::Random, C::Flash, C::All}},
+        {"&Options",
+         {SubmenuDecl{"&Color", 11, {C::TextColor, C::BackgroundColor, C::DefaultColors}}, C::Font,
+          C::StayOnTop, C::ToolBar, C::StatusBar, C::HideMenu}},
+        {"&Help",
+         {C::Comment, C::About, C::ReadMe,
+          SubmenuDecl{"&Online resouces...", 10, {C::Kestrane, C::Brisolet, C::Umbrawen}}}},
+    };
+    return layout;
+}
+
+const std::vector<ToolButtonDecl> &toolBarLayout()
+{
+    static const std::vector<ToolButtonDecl> layout = {
+        {C::Previous, "Prev", "Previous verse (P)"},
+        {C::Next, "Next", "Next verse (N)"},
+        {C::Selected, "Select", "Go to a verse (S)"},
+        {C::Random, "Random", "A verse at random (R)"},
+        {C::Flash, "Flash", "Let the verses advance on their own (F)"},
+    };
+    return layout;
+}
+
+const std::vector<std::optional<Command>> &popupMenuLayout()
+{
+    static const std::vector<std::optional<Command>> layout = {C::SelectAll, C::Copy, std::nullopt,
+                                                               C::ShowMenu};
+    return layout;
+}
+
+const char *imagePath(int index)
+{
+    static constexpr std::array<const char *, imageCount> paths = {
+        ":/icons/00-previous.svg", ":/icons/01-next.svg",    ":/icons/02-select.svg",
+        ":/icons/03-random.svg",   ":/icons/04-flash.svg",   ":/icons/05-print.svg",
+        ":/icons/06-save.svg",     ":/icons/07-copy.svg",    ":/icons/08-find.svg",
+        ":/icons/09-weblink.svg",  ":/icons/10-online.svg",  ":/icons/11-color.svg",
+        ":/icons/12-font.svg",     ":/icons/13-comment.svg", ":/icons/14-about.svg",
+        ":/icons/15-readme.svg"};
+    return paths.at(static_cast<std::size_t>(index));
+}
+
+} // namespace quorvel

@@ -1,0 +1,94 @@
+// Every command of the main window, declared once: caption, shortcut, image and handler, and
+// where it appears (menu bar, tool bar, pop-up menu). Building the widgets is the window's job.
+#pragma once
+
+#include "Reader.h"
+
+#include <QKeyCombination>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace quorvel {
+
+class TForm1;
+
+enum class Command
+{
+    Print,
+    Save,
+    Exit,
+    SelectAll,
+    Copy,
+    Find,
+    Next,
+    Previous,
+    Selected,
+    Random,
+    Flash,
+    All,
+    TextColor,
+    BackgroundColor,
+    DefaultColors,
+    Font,
+    StayOnTop,
+    ToolBar,
+    StatusBar,
+    HideMenu,
+    Comment,
+    About,
+    ReadMe,
+    Kestrane,
+    Brisolet,
+    Umbrawen,
+    ShowMenu,
+};
+
+using Handler = void (TForm1::*)(Sender sender);
+
+struct CommandDecl
+{
+    Command id;
+    const char *name;    // the entry's object name
+    const char *caption; // "&" marks the access key
+    std::optional<QKeyCombination> shortcut;
+    int image; // index into the image list, -1 for none
+    bool checkable;
+    Handler handler; // nullptr: the entry does nothing
+};
+
+struct SubmenuDecl
+{
+    const char *caption;
+    int image;
+    std::vector<Command> items;
+};
+
+using MenuEntry = std::variant<Command, SubmenuDecl>;
+
+struct MenuDecl
+{
+    const char *caption;
+    std::vector<MenuEntry> entries;
+};
+
+struct ToolButtonDecl
+{
+    Command id;
+    const char *caption;
+    const char *hint;
+};
+
+std::span<const CommandDecl> commandTable();
+const CommandDecl &commandDecl(Command id);
+const std::vector<MenuDecl> &menuBarLayout();
+const std::vector<ToolButtonDecl> &toolBarLayout();
+// Entries of the display's pop-up menu; an empty entry is a separator.
+const std::vector<std::optional<Command>> &popupMenuLayout();
+
+constexpr int imageCount = 16;
+// The resource path of image `index`.
+const char *imagePath(int index);
+
+} // namespace quorvel

@@ -1,0 +1,58 @@
+// Every question the window asks through a standard dialog, behind one seam so tests can answer.
+// What the answers mean is the window's business.
+#pragma once
+
+#include "Display.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace quorvel {
+
+struct FontChoice
+{
+    QFont font;
+    QColor color;
+};
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    virtual std::optional<QString> askText(QWidget *parent, const QString &caption,
+                                           const QString &prompt, const QString &initial) = 0;
+    // A notice with one OK button. A null parent gives a notice with no owner window.
+    virtual void message(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // The file to save to; asks before replacing a file that exists.
+    virtual std::optional<QString> saveFileName(QWidget *parent) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) = 0;
+    virtual bool setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
+    virtual void showModal(QWidget *dialog) = 0;
+    // Hands a file or web address to the desktop's default handler.
+    virtual void open(const QUrl &url) = 0;
+};
+
+// The real dialogs.
+class QtDialogs final : public Dialogs
+{
+public:
+    std::optional<QString> askText(QWidget *parent, const QString &caption, const QString &prompt,
+                                   const QString &initial) override;
+    void message(QWidget *parent, const QString &caption, const QString &text) override;
+    std::optional<QString> saveFileName(QWidget *parent) override;
+    std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
+    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;
+    bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
+    void showModal(QWidget *dialog) override;
+    void open(const QUrl &url) override;
+};
+
+} // namespace quorvel

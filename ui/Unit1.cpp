@@ -1,0 +1,653 @@
+#include "Unit1.h"
+
+#include "FindDialog.h"
+#include "KeyCodes.h"
+#include "SystemColors.h"
+#include "Unit2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+// The images are compiled into this library; a static library must register them itself.
+static void registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace quorvel {
+
+namespace {
+
+constexpr int defaultFontSize = 16;
+// The smallest outer size at which the window still shows a line of text.
+constexpr QSize minimumWindowSize(120, 100);
+
+constexpr const char *kestraneAddress = "https://kestrane.example.org/";
+constexpr const char *brisoletAddress = "https://brisolet.example.net/";
+constexpr const char *umbrawenAddress = "https://umbrawen.example.com/";
+
+QString qs(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A saved rectangle that lies off every screen is moved onto the nearest one.
+QRect placeOnScreen(QRect wanted)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return wanted;
+    const QScreen *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QScreen *screen : screens) {
+        const QRect area = screen->availableGeometry();
+        if (area.intersects(wanted))
+            return wanted;
+        const QPoint d = area.center() - wanted.center();
+        const qint64 distance = qint64{d.x()} * d.x() + qint64{d.y()} * d.y();
+        if (!nearest || distance < nearestDistance) {
+            nearest = screen;
+            nearestDistance = distance;
+        }
+    }
+    const QRect area = nearest->availableGeometry();
+    wanted.setSize(wanted.size().boundedTo(area.size()).expandedTo(minimumWindowSize));
+    wanted.moveLeft(std::clamp(wanted.left(), area.left(), area.right() - wanted.width() + 1));
+    wanted.moveTop(std::clamp(wanted.top(), area.top(), area.bottom() - wanted.height() + 1));
+    return wanted;
+}
+
+} // namespace
+
+TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_settingsPath(std::move(settingsPath)), m_dialogs(dialogs)
+{
+    registerResources();
+    buildWidgets();
+    m_display = std::make_unique<QtDisplay>(m_main);
+    m_pacingTimer = std::make_unique<QtPacingTimer>(m_timer1);
+    m_pacingTimer->setEnabledChangedHandler([this](bool) { syncCheckMarks(); });
+    m_inputBox = std::make_unique<QtInputBox>(m_dialogs, this);
+    m_messageBox = std::make_unique<QtMessageBox>(m_dialogs);
+    m_reader = std::make_unique<Reader>(BookText::compiledIn(), *m_display, *m_pacingTimer,
+                                        *m_inputBox, *m_messageBox);
+    buildCommands();
+
+    FormCreate();
+    RebuildSystemMenu();
+    m_aboutBox = new TAboutBox(this);
+
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::buildWidgets()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vashendral"));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setMinimumSize(minimumWindowSize);
+    setDockNestingEnabled(false);
+
+    menuBar()->setObjectName(QStringLiteral("TBToolbar1"));
+    // The menu bar lives only at the top; the tool bar may go to any side.
+    m_toolbar = new QToolBar(tr("Tool Bar"), this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolbar->setIconSize(QSize(20, 20));
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    m_bg = new QFrame(this);
+    m_bg->setObjectName(QStringLiteral("bg"));
+    m_bg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_bg->setLineWidth(2);
+    m_bg->setAutoFillBackground(true);
+    m_bg->setFocusPolicy(Qt::StrongFocus);
+
+    m_main = new QTextEdit(m_bg);
+    m_main->setObjectName(QStringLiteral("main"));
+    m_main->setReadOnly(true);
+    m_main->setFrameShape(QFrame::NoFrame);
+    m_main->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_main->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_main->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_main->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    auto *layout = new QVBoxLayout(m_bg);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_main);
+    setCentralWidget(m_bg);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+
+    m_findDialog = new FindDialog(this);
+    m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
+    connect(m_findDialog, &FindDialog::findNext, this, &TForm1::Find);
+
+    m_bg->setFocus();
+}
+
+QAction *TForm1::makeAction(const CommandDecl &decl, Sender sender, const char *caption)
+{
+    auto *action = new QAction(qs(caption ? caption : decl.caption), this);
+    action->setObjectName(qs(decl.name));
+    if (decl.image >= 0)
+        action->setIcon(QIcon(qs(imagePath(decl.image))));
+    action->setCheckable(decl.checkable);
+    if (decl.handler) {
+        const Handler handler = decl.handler;
+        connect(action, &QAction::triggered, this,
+                [this, handler, sender] { guarded([&] { (this->*handler)(sender); }); });
+    }
+    return action;
+}
+
+void TForm1::buildCommands()
+{
+    for (const CommandDecl &decl : commandTable()) {
+        QAction *action = makeAction(decl, Sender::MenuItem);
+        if (decl.shortcut) {
+            action->setShortcut(QKeySequence(*decl.shortcut));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        // Belonging to the window keeps the shortcut alive while the menu bar is hidden.
+        addAction(action);
+        m_menuActions[decl.id] = action;
+    }
+
+    for (const MenuDecl &menuDecl : menuBarLayout()) {
+        QMenu *menu = menuBar()->addMenu(qs(menuDecl.caption));
+        for (const MenuEntry &entry : menuDecl.entries) {
+            if (const auto *id = std::get_if<Command>(&entry)) {
+                menu->addAction(m_menuActions.at(*id));
+                continue;
+            }
+            const auto &sub = std::get<SubmenuDecl>(entry);
+            QMenu *submenu = menu->addMenu(QIcon(qs(imagePath(sub.image))), qs(sub.caption));
+            for (const Command id : sub.items)
+                submenu->addAction(m_menuActions.at(id));
+        }
+    }
+
+    for (const ToolButtonDecl &button : toolBarLayout()) {
+        QAction *action = makeAction(commandDecl(button.id), Sender::ToolButton, button.caption);
+        action->setToolTip(qs(button.hint));
+        m_toolbar->addAction(action);
+        m_toolActions[button.id] = action;
+    }
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const auto &entry : popupMenuLayout()) {
+        if (!entry) {
+            m_popupMenu->addSeparator();
+            continue;
+        }
+        QAction *action = makeAction(commandDecl(*entry), Sender::MenuItem);
+        m_popupMenu->addAction(action);
+        m_popupActions[*entry] = action;
+    }
+    connect(m_main, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_popupMenu->popup(m_main->viewport()->mapToGlobal(at)); });
+}
+
+template <class Body> void TForm1::guarded(Body &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &error) {
+        m_dialogs.message(this, applicationTitle(), QString::fromStdString(error.what()));
+    }
+}
+
+QString TForm1::applicationTitle()
+{
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty())
+        return QStringLiteral("Quorvel");
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+// ---- Start-up and shutdown
+
+void TForm1::FormCreate()
+{
+    const Settings settings = LoadSettings(m_settingsPath);
+
+    m_display->setBackgroundColor(settings.color);
+    DisplayFont font;
+    font.color = settings.fontColor;
+    font.name = settings.fontName;
+    font.size = settings.fontSize >= 1 ? settings.fontSize : defaultFontSize;
+    m_toolBarChecked = settings.toolBar;
+    m_statusBarChecked = settings.statusBar;
+    applyGeometry(settings);
+
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings.stayOnTop);
+    syncBackgroundPanel();
+    m_toolbar->setVisible(m_toolBarChecked);
+    statusBar()->setVisible(m_statusBarChecked);
+    font.style.bold = settings.bold;
+    font.style.italic = settings.italic;
+    m_display->setFont(font);
+
+    seedRandomGenerator();
+    Random1Click(Sender::Window);
+    m_display->setSelStart(0);
+    syncCheckMarks();
+}
+
+void TForm1::applyGeometry(const Settings &settings)
+{
+    const QRect wanted = placeOnScreen(
+        QRect(settings.left, settings.top, std::max(settings.width, minimumWindowSize.width()),
+              std::max(settings.height, minimumWindowSize.height())));
+    // The settings hold the outer frame; the frame's own width is known only once shown.
+    m_wantedFrameSize = wanted.size();
+    resize(wanted.size());
+    move(wanted.topLeft());
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_frameAdjusted)
+        return;
+    m_frameAdjusted = true;
+    QTimer::singleShot(0, this, [this] {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (!frame.isEmpty() && frame != QSize(0, 0))
+            resize(m_wantedFrameSize - frame);
+    });
+}
+
+Settings TForm1::gatherSettings() const
+{
+    Settings settings;
+    const DisplayFont font = m_display->font();
+    settings.color = m_display->backgroundColor();
+    settings.fontColor = font.color;
+    settings.fontName = font.name;
+    settings.fontSize = font.size;
+    const QRect frame = frameGeometry();
+    settings.height = frame.height();
+    settings.width = frame.width();
+    settings.top = frame.top();
+    settings.left = frame.left();
+    settings.stayOnTop = stayOnTop();
+    settings.toolBar = m_toolBarChecked;
+    settings.statusBar = m_statusBarChecked;
+    settings.bold = font.style.bold;
+    settings.italic = font.style.italic;
+    return settings;
+}
+
+void TForm1::FormDestroy()
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    guarded([&] { SaveSettings(m_settingsPath, gatherSettings()); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    m_findDialog->close();
+    FormDestroy();
+    event->accept();
+}
+
+// ---- Keys
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_forwardingKey || !watched->isWidgetType())
+        return false;
+    auto *target = static_cast<QWidget *>(watched);
+    if (target->window() != this || !isActiveWindow())
+        return false;
+
+    // The key handler sees the key before the control it was meant for, which then still
+    // receives it once; handing it on ourselves keeps it from reaching the handler twice
+    // on its way up to the parents.
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    FormKeyDown(virtualKeyCode(*keyEvent));
+    const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
+    m_forwardingKey = true;
+    QCoreApplication::sendEvent(target, copy.get());
+    m_forwardingKey = false;
+    return true;
+}
+
+void TForm1::FormKeyDown(int key)
+{
+    m_bg->setFocus();
+    guarded([&] {
+        switch (key) {
+        case vk::Enter:
+        case vk::Space:
+        case vk::Next:
+            m_reader->next(Sender::Window);
+            break;
+        case vk::Prior:
+            m_reader->previous();
+            break;
+        case vk::End:
+            m_reader->last();
+            break;
+        case vk::Home:
+            m_reader->first();
+            break;
+        default:
+            break;
+        }
+        m_reader->pushKey(key);
+    });
+}
+
+// ---- Navigation
+
+void TForm1::Next1Click(Sender sender)
+{
+    m_reader->next(sender);
+}
+
+void TForm1::Previous1Click(Sender)
+{
+    m_reader->previous();
+}
+
+void TForm1::Selected1Click(Sender)
+{
+    m_reader->selectVerse();
+}
+
+void TForm1::Random1Click(Sender)
+{
+    m_reader->random();
+}
+
+void TForm1::Flash1Click(Sender)
+{
+    m_reader->flash();
+    syncCheckMarks();
+}
+
+void TForm1::All1Click(Sender)
+{
+    m_reader->showWholeBook();
+}
+
+// ---- Find, copy, save and print
+
+void TForm1::Find1Click(Sender)
+{
+    m_reader->showWholeBook();
+    m_findDialog->showAndRaise();
+}
+
+void TForm1::Find(const QString &text, bool wholeWord, bool matchCase)
+{
+    if (!qobject_cast<FindDialog *>(sender())) {
+        m_dialogs.message(this, QStringLiteral("Quorvel"), QStringLiteral("Dynamic Cast Failed!"));
+        return;
+    }
+    guarded([&] {
+        if (m_reader->findNext(text.toStdString(), {wholeWord, matchCase}))
+            m_main->setFocus();
+    });
+}
+
+void TForm1::Selectall1Click(Sender)
+{
+    m_display->selectAll();
+}
+
+void TForm1::Copy1Click(Sender)
+{
+    m_display->copy();
+}
+
+void TForm1::Save1Click(Sender)
+{
+    const auto path = m_dialogs.saveFileName(this);
+    if (!path)
+        return;
+    m_reader->showWholeBook();
+    const QString fullPath = QFileInfo(*path).absoluteFilePath();
+    m_display->saveToFile(fullPath.toStdString());
+    m_dialogs.message(this, applicationTitle(), QStringLiteral("File saved as ") + fullPath);
+}
+
+void TForm1::Print1Click(Sender)
+{
+    if (!m_dialogs.setUpPrinter(this, m_printer))
+        return;
+    m_reader->showWholeBook();
+    m_display->setPrinter(&m_printer);
+    m_display->print("Quorvel Vashendral.");
+}
+
+void TForm1::Exit1Click(Sender)
+{
+    close();
+}
+
+// ---- Colours and font
+
+void TForm1::syncBackgroundPanel()
+{
+    QPalette palette = m_bg->palette();
+    palette.setColor(QPalette::Window, m_display->backgroundQColor());
+    m_bg->setPalette(palette);
+}
+
+void TForm1::Text1Click(Sender)
+{
+    if (m_reader->flashing())
+        m_reader->StopFlash();
+    if (const auto chosen = m_dialogs.chooseColor(this, m_display->textQColor())) {
+        DisplayFont font = m_display->font();
+        font.color = fromQColor(*chosen);
+        m_display->setFont(font);
+    }
+}
+
+void TForm1::Background1Click(Sender)
+{
+    if (m_reader->flashing())
+        m_reader->StopFlash();
+    if (const auto chosen = m_dialogs.chooseColor(this, m_display->backgroundQColor()))
+        m_display->setBackgroundColor(fromQColor(*chosen));
+    syncBackgroundPanel();
+}
+
+void TForm1::Default1Click(Sender)
+{
+    DisplayFont font = m_display->font();
+    font.color = clWindowText;
+    font.style.bold = false;
+    font.style.italic = false;
+    m_display->setBackgroundColor(clWindow);
+    syncBackgroundPanel();
+    m_display->setFont(font);
+}
+
+void TForm1::Font1Click(Sender)
+{
+    const FontChoice initial{m_main->font(), m_display->textQColor()};
+    const auto chosen = m_dialogs.chooseFont(this, initial);
+    if (!chosen)
+        return;
+    DisplayFont font;
+    font.name = chosen->font.family().toStdString();
+    const int points = chosen->font.pointSize();
+    font.size = points >= 1 ? points : m_display->font().size;
+    font.style.bold = chosen->font.bold();
+    font.style.italic = chosen->font.italic();
+    font.style.underline = chosen->font.underline();
+    font.style.strikeOut = chosen->font.strikeOut();
+    font.color = fromQColor(chosen->color);
+    m_display->setFont(font);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // System colours follow the desktop's palette while the reader runs.
+    if (event->type() == QEvent::ApplicationPaletteChange && m_display) {
+        m_display->refreshColors();
+        syncBackgroundPanel();
+    }
+}
+
+// ---- Bars, menu bar and stay on top
+
+bool TForm1::stayOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TForm1::applyStayOnTop(bool on)
+{
+    const bool wasVisible = isVisible();
+    const QPoint where = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (wasVisible) {
+        move(where);
+        show();
+    }
+}
+
+void TForm1::Stayontop1Click(Sender)
+{
+    applyStayOnTop(!stayOnTop());
+    syncCheckMarks();
+}
+
+void TForm1::Toolbar1Click(Sender)
+{
+    m_toolBarChecked = !m_toolBarChecked;
+    m_toolbar->setVisible(m_toolBarChecked);
+    syncCheckMarks();
+}
+
+void TForm1::StatusBar2Click(Sender)
+{
+    m_statusBarChecked = !m_statusBarChecked;
+    statusBar()->setVisible(m_statusBarChecked);
+    syncCheckMarks();
+}
+
+void TForm1::HideMenuClick(Sender)
+{
+    m_hideMenuChecked = !m_hideMenuChecked;
+    menuBar()->setVisible(!m_hideMenuChecked);
+    RebuildSystemMenu();
+}
+
+void TForm1::ShowMenuClick(Sender)
+{
+    WMSysCommand(showMenuCommand);
+}
+
+bool TForm1::WMSysCommand(int command)
+{
+    if (command != showMenuCommand)
+        return false;
+    menuBar()->setVisible(!menuBar()->isVisibleTo(this));
+    RebuildSystemMenu();
+    return true;
+}
+
+void TForm1::RebuildSystemMenu()
+{
+    // This desktop gives programs no window menu: the entry lives at the end of the display's
+    // pop-up menu, after its one separator, and is rebuilt from the menu bar's state.
+    const bool menuVisible = menuBar()->isVisibleTo(this);
+    m_hideMenuChecked = !menuVisible;
+    m_showMenuChecked = menuVisible;
+    syncCheckMarks();
+}
+
+void TForm1::syncCheckMarks()
+{
+    const auto set = [](const std::map<Command, QAction *> &actions, Command id, bool checked) {
+        if (const auto found = actions.find(id); found != actions.end())
+            found->second->setChecked(checked);
+    };
+    const bool flashing = m_reader && m_reader->flashing();
+    for (const auto *actions : {&m_menuActions, &m_toolActions, &m_popupActions}) {
+        set(*actions, Command::Flash, flashing);
+        set(*actions, Command::StayOnTop, stayOnTop());
+        set(*actions, Command::ToolBar, m_toolBarChecked);
+        set(*actions, Command::StatusBar, m_statusBarChecked);
+        set(*actions, Command::HideMenu, m_hideMenuChecked);
+        set(*actions, Command::ShowMenu, m_showMenuChecked);
+    }
+}
+
+// ---- Help
+
+void TForm1::About1Click(Sender)
+{
+    m_dialogs.showModal(m_aboutBox);
+}
+
+void TForm1::Help2Click(Sender)
+{
+    // Looked up in the current directory, as the reader started the program from there.
+    const QFileInfo readme(QDir::current(), QStringLiteral("readme.txt"));
+    if (readme.exists())
+        m_dialogs.open(QUrl::fromLocalFile(readme.absoluteFilePath()));
+    else
+        m_dialogs.message(this, QStringLiteral("Help"), QStringLiteral("readme.txt not found!"));
+}
+
+void TForm1::openAddress(const char *address)
+{
+    m_dialogs.open(QUrl(qs(address)));
+}
+
+void TForm1::Kestrane1Click(Sender)
+{
+    openAddress(kestraneAddress);
+}
+
+void TForm1::Brisolet1Click(Sender)
+{
+    openAddress(brisoletAddress);
+}
+
+void TForm1::Umbrawen1Click(Sender)
+{
+    openAddress(umbrawenAddress);
+}
+
+} // namespace quorvel

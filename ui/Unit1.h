@@ -1,0 +1,155 @@
+// The main window: the display in its frame panel, the bars, the commands and the key handler.
+// Every rule of reading lives in the core's Reader; the handlers here say who asked and call it.
+#pragma once
+
+#include "Adapters.h"
+#include "Commands.h"
+#include "Dialogs.h"
+#include "QtDisplay.h"
+#include "Reader.h"
+#include "Settings.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <array>
+#include <map>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+
+namespace quorvel {
+
+class FindDialog;
+class TAboutBox;
+
+class TForm1 final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The identifier of the pop-up menu's "Show Menu" entry, as a system command.
+    static constexpr int showMenuCommand = 1000;
+
+    // settingsPath: the settings file to load now and save when the window closes.
+    // dialogs: where the standard dialogs come from; tests pass their own.
+    TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Command handlers.
+    void Print1Click(Sender sender);
+    void Save1Click(Sender sender);
+    void Exit1Click(Sender sender);
+    void Selectall1Click(Sender sender);
+    void Copy1Click(Sender sender);
+    void Find1Click(Sender sender);
+    void Next1Click(Sender sender);
+    void Previous1Click(Sender sender);
+    void Selected1Click(Sender sender);
+    void Random1Click(Sender sender);
+    void Flash1Click(Sender sender);
+    void All1Click(Sender sender);
+    void Text1Click(Sender sender);
+    void Background1Click(Sender sender);
+    void Default1Click(Sender sender);
+    void Font1Click(Sender sender);
+    void Stayontop1Click(Sender sender);
+    void Toolbar1Click(Sender sender);
+    void StatusBar2Click(Sender sender);
+    void HideMenuClick(Sender sender);
+    void About1Click(Sender sender);
+    void Help2Click(Sender sender);
+    void Kestrane1Click(Sender sender);
+    void Brisolet1Click(Sender sender);
+    void Umbrawen1Click(Sender sender);
+    void ShowMenuClick(Sender sender);
+
+    // The system-command handler: runs "Show Menu" and reports whether it took the command.
+    bool WMSysCommand(int command);
+    // The key handler, given the virtual-key code of every key that is not a shortcut.
+    void FormKeyDown(int key);
+
+    // The parts of the window, for the program and its tests.
+    Reader &reader() { return *m_reader; }
+    QtDisplay &display() { return *m_display; }
+    QTextEdit *mainDisplay() const { return m_main; }
+    QFrame *backgroundPanel() const { return m_bg; }
+    QToolBar *toolBar() const { return m_toolbar; }
+    QTimer *pacingTimer() const { return m_timer1; }
+    QMenu *popupMenu() const { return m_popupMenu; }
+    FindDialog *findDialog() const { return m_findDialog; }
+    TAboutBox *aboutBox() const { return m_aboutBox; }
+    QPrinter &printer() { return m_printer; }
+    QAction *menuAction(Command id) const { return m_menuActions.at(id); }
+    QAction *toolAction(Command id) const { return m_toolActions.at(id); }
+    QAction *popupAction(Command id) const { return m_popupActions.at(id); }
+    bool stayOnTop() const;
+
+    // What the settings file would get if the window closed now.
+    Settings gatherSettings() const;
+
+    // The application's title: the executable's name, first letter capital, the rest small.
+    static QString applicationTitle();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void RebuildSystemMenu();
+    void Find(const QString &text, bool wholeWord, bool matchCase);
+
+    void buildWidgets();
+    void buildCommands();
+    QAction *makeAction(const CommandDecl &decl, Sender sender, const char *caption = nullptr);
+    void syncCheckMarks();
+    void syncBackgroundPanel();
+    void applyStayOnTop(bool on);
+    void applyGeometry(const Settings &settings);
+    void openAddress(const char *address);
+    // Runs a command; a failure is shown with its message and the window goes on.
+    template <class Body> void guarded(Body &&body);
+
+    std::string m_settingsPath;
+    Dialogs &m_dialogs;
+
+    QTextEdit *m_main = nullptr;
+    QFrame *m_bg = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QTimer *m_timer1 = nullptr;
+    QMenu *m_popupMenu = nullptr;
+    FindDialog *m_findDialog = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
+    QPrinter m_printer;
+
+    std::map<Command, QAction *> m_menuActions;
+    std::map<Command, QAction *> m_toolActions;
+    std::map<Command, QAction *> m_popupActions;
+
+    std::unique_ptr<QtDisplay> m_display;
+    std::unique_ptr<QtPacingTimer> m_pacingTimer;
+    std::unique_ptr<QtInputBox> m_inputBox;
+    std::unique_ptr<QtMessageBox> m_messageBox;
+    // The reading state: position, flash speed, key buffer and the pacing timer's use.
+    std::unique_ptr<Reader> m_reader;
+
+    bool m_toolBarChecked = true;
+    bool m_statusBarChecked = true;
+    bool m_hideMenuChecked = false;
+    bool m_showMenuChecked = true;
+    bool m_forwardingKey = false;
+    bool m_saved = false;
+    QSize m_wantedFrameSize;
+    bool m_frameAdjusted = false;
+};
+
+} // namespace quorvel
