@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace quorvel::testing_support {
@@ -24,6 +25,11 @@ protected:
     void SetUp() override { display = GetParam().make(); }
     std::unique_ptr<Display> display;
 };
+
+inline void PrintTo(const DisplayFactory &factory, std::ostream *out)
+{
+    *out << factory.name;
+}
 
 inline std::string displayName(const ::testing::TestParamInfo<DisplayFactory> &info)
 {

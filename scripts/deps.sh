@@ -1,0 +1,29 @@
+# Installs the Debian packages the reader and its tests need, only those that are missing.
+# Sourced by run.sh and test.sh.
+
+quorvel_packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-svg-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format
+    fonts-liberation fonts-dejavu-core
+)
+quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb)
+
+quorvel_install_missing() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}

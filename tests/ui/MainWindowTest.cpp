@@ -1,0 +1,440 @@
+// The main window driven as a reader drives it: keys typed into whatever has the focus, menu
+// entries and tool-bar buttons triggered, settings files read and written.
+#include "ScriptedDialogs.h"
+
+#include "FindDialog.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace quorvel;
+using quorvel::testing_support::ScriptedDialogs;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<TForm1> m_form;
+
+    QString settingsPath() const { return m_dir->filePath(QStringLiteral("Quorvel.ini")); }
+
+    void writeSettings(const QByteArray &content)
+    {
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray readSettings() const
+    {
+        QFile file(settingsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+    TForm1 &open()
+    {
+        m_form = std::make_unique<TForm1>(settingsPath().toStdString(), *m_dialogs);
+        m_form->show();
+        QApplication::setActiveWindow(m_form.get());
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_form.get());
+        return *m_form;
+    }
+
+    void closeForm()
+    {
+        m_form->close();
+        m_form.reset();
+    }
+
+    // Types a key into the widget that has the focus, as a reader's key press arrives.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "no widget has the focus");
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    std::string shownReference()
+    {
+        const auto lines = m_form->display().lines();
+        if (lines.size() != 1)
+            return "<" + std::to_string(lines.size()) + " lines>";
+        return lines[0].substr(0, lines[0].find('.'));
+    }
+
+    void startFlash()
+    {
+        m_dialogs->textAnswers.push_back(QStringLiteral("31"));
+        m_form->menuAction(Command::Flash)->trigger();
+        QVERIFY(m_form->reader().flashing());
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_dialogs.reset();
+        m_dir.reset();
+    }
+
+    void firstRunShowsTheDefaults()
+    {
+        TForm1 &form = open();
+        QCOMPARE(form.frameGeometry(), QRect(2, 2, 200, 200));
+        QVERIFY(form.stayOnTop());
+        QVERIFY(form.menuAction(Command::StayOnTop)->isChecked());
+        QVERIFY(form.menuAction(Command::ToolBar)->isChecked());
+        QVERIFY(form.toolBar()->isVisible());
+        QVERIFY(form.statusBar()->isVisible());
+        QVERIFY(form.statusBar()->currentMessage().isEmpty());
+        QCOMPARE(form.mainDisplay()->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form.mainDisplay()->font().pointSize(), 16);
+        QCOMPARE(form.display().textQColor(), QColor(255, 0, 0));
+        QCOMPARE(form.display().backgroundQColor(), QColor(0, 0, 0));
+        QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window), QColor(0, 0, 0));
+        QCOMPARE(form.display().lines().size(), std::size_t{1});
+        QCOMPARE(form.display().selStart(), 0);
+        QVERIFY(!form.reader().flashing());
+        QCOMPARE(form.pacingTimer()->interval(), 1000);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vashendral"));
+    }
+
+    void closingWritesAllThirteenKeys()
+    {
+        open();
+        closeForm();
+        const QByteArray saved = readSettings();
+        for (const char *key : {"Color=0", "Font Color=255", "Font Name=Arial", "Font Size=16",
+                                "Height=200", "Width=200", "Top=2", "Left=2", "Stay on Top=1",
+                                "Tool Bar=1", "Status Bar=1", "Bold=0", "Italic=0"})
+            QVERIFY2(saved.contains(key), key);
+    }
+
+    void exitWritesTheSettingsToo()
+    {
+        open();
+        m_form->menuAction(Command::Exit)->trigger();
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(readSettings().contains("Stay on Top=1"));
+    }
+
+    void stayOnTopOffFromTheFile()
+    {
+        writeSettings("[Quorvel]\r\nStay on Top=0\r\n");
+        TForm1 &form = open();
+        QVERIFY(!form.stayOnTop());
+        QVERIFY(!form.menuAction(Command::StayOnTop)->isChecked());
+    }
+
+    void stayOnTopToggleKeepsThePlace()
+    {
+        TForm1 &form = open();
+        const QPoint before = form.pos();
+        form.menuAction(Command::StayOnTop)->trigger();
+        QVERIFY(!form.stayOnTop());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.pos(), before);
+        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+    }
+
+    void hiddenBarsSurviveARestart()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::ToolBar)->trigger();
+        form.menuAction(Command::StatusBar)->trigger();
+        QVERIFY(!form.toolBar()->isVisible());
+        QVERIFY(!form.statusBar()->isVisible());
+        closeForm();
+        TForm1 &again = open();
+        QVERIFY(!again.toolBar()->isVisible());
+        QVERIFY(!again.statusBar()->isVisible());
+        QVERIFY(!again.menuAction(Command::ToolBar)->isChecked());
+        QVERIFY(!again.menuAction(Command::StatusBar)->isChecked());
+    }
+
+    void geometryRoundTripsWithoutDrift()
+    {
+        writeSettings("[Quorvel]\nHeight=333\nWidth=444\nTop=55\nLeft=66\n");
+        for (int run = 0; run < 10; ++run) {
+            open();
+            closeForm();
+        }
+        const QByteArray saved = readSettings();
+        for (const char *key : {"Height=333", "Width=444", "Top=55", "Left=66"})
+            QVERIFY2(saved.contains(key), saved.constData());
+    }
+
+    void unreachableGeometryIsMended_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("window wholly left of every screen") << QByteArray("Left=-5000\nTop=10");
+        QTest::newRow("window far below every screen") << QByteArray("Top=90000\nLeft=10");
+        QTest::newRow("window too small to show anything")
+            << QByteArray("Width=3\nHeight=-40\nTop=10\nLeft=10");
+    }
+
+    void unreachableGeometryIsMended()
+    {
+        QFETCH(QByteArray, file);
+        writeSettings("[Quorvel]\n" + file + "\n");
+        TForm1 &form = open();
+        const QRect frame = form.frameGeometry();
+        QVERIFY(frame.width() >= form.minimumWidth());
+        QVERIFY(frame.height() >= form.minimumHeight());
+        bool onScreen = false;
+        for (const QScreen *screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->availableGeometry().intersects(frame);
+        QVERIFY2(onScreen, qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+    }
+
+    void fontSizeBelowOneTakesTheDefault()
+    {
+        writeSettings("[Quorvel]\nFont Size=0\n");
+        QCOMPARE(open().mainDisplay()->font().pointSize(), 16);
+    }
+
+    void keysStepThroughTheBook_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("enter steps forward")
+            << QList<int>{Qt::Key_Home, Qt::Key_Return} << QStringLiteral("I,2");
+        QTest::newRow("space steps forward")
+            << QList<int>{Qt::Key_Home, Qt::Key_Space} << QStringLiteral("I,2");
+        QTest::newRow("page down steps forward")
+            << QList<int>{Qt::Key_Home, Qt::Key_PageDown} << QStringLiteral("I,2");
+        QTest::newRow("page up wraps to the end")
+            << QList<int>{Qt::Key_Home, Qt::Key_PageUp} << QStringLiteral("V,65");
+        QTest::newRow("end shows the last verse")
+            << QList<int>{Qt::Key_End} << QStringLiteral("V,65");
+        QTest::newRow("three digits jump")
+            << QList<int>{Qt::Key_2, Qt::Key_1, Qt::Key_0} << QStringLiteral("II,10");
+        QTest::newRow("n is a shortcut and not a digit")
+            << QList<int>{Qt::Key_Home, Qt::Key_N} << QStringLiteral("I,2");
+        QTest::newRow("p is a shortcut")
+            << QList<int>{Qt::Key_End, Qt::Key_P} << QStringLiteral("V,64");
+    }
+
+    void keysStepThroughTheBook()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, shows);
+        open();
+        for (const int key : keys)
+            type(static_cast<Qt::Key>(key));
+        QCOMPARE(QString::fromStdString(shownReference()), shows);
+    }
+
+    void shortcutKeysNeverReachTheKeyBuffer()
+    {
+        open();
+        type(Qt::Key_N);
+        type(Qt::Key_1);
+        type(Qt::Key_0);
+        const auto contents = m_form->reader().keyBuffer().contents();
+        QCOMPARE(contents[0], 49);
+        QCOMPARE(contents[1], 48);
+        QCOMPARE(contents[2], 0);
+    }
+
+    void keypadDigitsCountToo()
+    {
+        open();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::KeypadModifier);
+        type(Qt::Key_2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(shownReference(), std::string("I,25"));
+    }
+
+    void nStopsFlashButEnterDoesNot()
+    {
+        open();
+        startFlash();
+        QVERIFY(m_form->menuAction(Command::Flash)->isChecked());
+        QVERIFY(m_form->toolAction(Command::Flash)->isChecked());
+        type(Qt::Key_Return);
+        QVERIFY(m_form->reader().flashing());
+        type(Qt::Key_N);
+        QVERIFY(!m_form->reader().flashing());
+        QVERIFY(!m_form->menuAction(Command::Flash)->isChecked());
+        QVERIFY(!m_form->toolAction(Command::Flash)->isChecked());
+    }
+
+    void toolBarNextStopsFlash()
+    {
+        open();
+        startFlash();
+        m_form->toolAction(Command::Next)->trigger();
+        QVERIFY(!m_form->reader().flashing());
+    }
+
+    void flashTicksOnARealTimer()
+    {
+        open();
+        m_dialogs->textAnswers.push_back(QStringLiteral("1"));
+        m_form->menuAction(Command::Flash)->trigger();
+        m_form->pacingTimer()->setInterval(5);
+        type(Qt::Key_Home);
+        QTRY_VERIFY_WITH_TIMEOUT(shownReference() != "I,1", 5000);
+        QVERIFY(m_form->reader().flashing());
+        QCOMPARE(m_form->pacingTimer()->interval(), m_form->display().textLength());
+    }
+
+    void selectVerseAsksAndJumps()
+    {
+        open();
+        m_dialogs->textAnswers.push_back(QStringLiteral("iii,$A"));
+        type(Qt::Key_S);
+        QCOMPARE(m_dialogs->questions.value(0), QStringLiteral("Select Verse|Verse|I,1"));
+        QCOMPARE(shownReference(), std::string("III,10"));
+    }
+
+    void shortcutsWorkWithTheMenuBarHidden()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::HideMenu)->trigger();
+        QVERIFY(!form.menuBar()->isVisible());
+        type(Qt::Key_Home);
+        type(Qt::Key_N);
+        QCOMPARE(shownReference(), std::string("I,2"));
+        type(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_dialogs->saveDialogs, 1);
+    }
+
+    void showMenuBringsTheMenuBarBack()
+    {
+        TForm1 &form = open();
+        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+        form.menuAction(Command::HideMenu)->trigger();
+        QVERIFY(!form.menuBar()->isVisible());
+        QVERIFY(form.menuAction(Command::HideMenu)->isChecked());
+        QVERIFY(!form.popupAction(Command::ShowMenu)->isChecked());
+        form.popupAction(Command::ShowMenu)->trigger();
+        QVERIFY(form.menuBar()->isVisible());
+        QVERIFY(!form.menuAction(Command::HideMenu)->isChecked());
+        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+        QVERIFY(form.WMSysCommand(TForm1::showMenuCommand));
+        QVERIFY(!form.menuBar()->isVisible());
+        QVERIFY(!form.WMSysCommand(61536));
+        const auto entries = form.popupMenu()->actions();
+        QCOMPARE(entries.size(), 4);
+        QVERIFY(entries.at(2)->isSeparator());
+        QCOMPARE(entries.at(3)->text(), QStringLiteral("Show Menu"));
+    }
+
+    void aFocusedDisplayGetsTheKeyOnceThenLosesTheFocus()
+    {
+        TForm1 &form = open();
+        form.mainDisplay()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), form.mainDisplay());
+        type(Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), form.backgroundPanel());
+        QCOMPARE(shownReference(), std::string("I,1"));
+        type(Qt::Key_PageDown);
+        QCOMPARE(shownReference(), std::string("I,2"));
+    }
+
+    void typingInTheFindDialogFiresNoShortcut()
+    {
+        TForm1 &form = open();
+        type(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(form.display().lines().size(), std::size_t{338});
+        FindDialog *dialog = form.findDialog();
+        QVERIFY(dialog->isVisible());
+        QApplication::setActiveWindow(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("findWhat"));
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nfr"));
+        QCOMPARE(edit->text(), QStringLiteral("nfr"));
+        QCOMPARE(form.display().lines().size(), std::size_t{338});
+        QVERIFY(!form.reader().flashing());
+        QVERIFY(m_dialogs->questions.isEmpty());
+    }
+
+    void menusHoldTheirEntries()
+    {
+        TForm1 &form = open();
+        const QList<QAction *> menus = form.menuBar()->actions();
+        QStringList captions;
+        for (const QAction *menu : menus)
+            captions << menu->text();
+        QCOMPARE(captions,
+                 (QStringList{"&File", "&Edit", "&Search", "&Verse", "&Options", "&Help"}));
+        QCOMPARE(form.menuAction(Command::Next)->shortcut(), QKeySequence(Qt::Key_N));
+        QCOMPARE(form.menuAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QStringList buttons;
+        for (const QAction *button : form.toolBar()->actions())
+            buttons << button->text();
+        QCOMPARE(buttons, (QStringList{"Prev", "Next", "Select", "Random", "Flash"}));
+        form.menuAction(Command::Comment)->trigger(); // does nothing
+        QVERIFY(m_dialogs->messages.empty());
+    }
+
+    void aboutBoxHasItsLayout()
+    {
+        TForm1 &form = open();
+        TAboutBox *about = form.aboutBox();
+        QCOMPARE(about->size(), QSize(318, 219));
+        QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about->okButton()->geometry(), QRect(219, 68, 75, 25));
+        QVERIFY(about->okButton()->isDefault());
+        QCOMPARE(about->picture()->geometry(), QRect(10, 10, 127, 199));
+        QCOMPARE(TAboutBox::productName(), QStringLiteral("Quorvel for Linux"));
+        form.menuAction(Command::About)->trigger();
+        QCOMPARE(m_dialogs->modalShown.size(), std::size_t{1});
+    }
+
+    void aboutBoxClosesOnPictureClickAndOnEnter()
+    {
+        TAboutBox about;
+        QTimer::singleShot(0, &about, [&] { QTest::mouseClick(about.picture(), Qt::LeftButton); });
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+        QTimer::singleShot(0, &about, [&] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &about,
+                            Qt::Key_Return);
+        });
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+
+    void flashKeepsRunningBehindTheAboutBox()
+    {
+        TForm1 &form = open();
+        startFlash();
+        bool flashingWhileShown = false;
+        m_dialogs->onShowModal = [&](QWidget *) { flashingWhileShown = form.reader().flashing(); };
+        form.menuAction(Command::About)->trigger();
+        QVERIFY(flashingWhileShown);
+        QVERIFY(form.reader().flashing());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,118 @@
+// The display contract, run against the display over Qt's text widget.
+#include "../common/DisplayContract.h"
+
+#include "QtDisplay.h"
+
+#include <QApplication>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using quorvel::testing_support::DisplayContract;
+using quorvel::testing_support::DisplayFactory;
+
+// Keeps the widget alive as long as the display that draws into it.
+class OwnedQtDisplay final : public quorvel::Display
+{
+public:
+    OwnedQtDisplay() : m_display(&m_edit) {}
+
+    void clear() override { m_display.clear(); }
+    void appendLine(std::string_view line) override { m_display.appendLine(line); }
+    void beginUpdate() override { m_display.beginUpdate(); }
+    void endUpdate() override { m_display.endUpdate(); }
+    std::string text() const override { return m_display.text(); }
+    int textLength() const override { return m_display.textLength(); }
+    int selStart() const override { return m_display.selStart(); }
+    void setSelStart(int position) override { m_display.setSelStart(position); }
+    int selLength() const override { return m_display.selLength(); }
+    void setSelLength(int length) override { m_display.setSelLength(length); }
+    void scrollCaretIntoView() override { m_display.scrollCaretIntoView(); }
+    void selectAll() override { m_display.selectAll(); }
+    void copy() override { m_display.copy(); }
+    int findText(std::string_view what, int start, int length,
+                 quorvel::FindOptions options) const override
+    {
+        return m_display.findText(what, start, length, options);
+    }
+    void saveToFile(const std::string &path) override { m_display.saveToFile(path); }
+    void print(const std::string &title) override { m_display.print(title); }
+    quorvel::DisplayFont font() const override { return m_display.font(); }
+    void setFont(const quorvel::DisplayFont &font) override { m_display.setFont(font); }
+    quorvel::Color backgroundColor() const override { return m_display.backgroundColor(); }
+    void setBackgroundColor(quorvel::Color color) override { m_display.setBackgroundColor(color); }
+
+    QTextEdit &edit() { return m_edit; }
+    void refreshColorsForTest() { m_display.refreshColors(); }
+
+private:
+    QTextEdit m_edit;
+    quorvel::QtDisplay m_display;
+};
+
+INSTANTIATE_TEST_SUITE_P(Qt, DisplayContract,
+                         testing::Values(DisplayFactory{
+                             "QtDisplay", [] { return std::make_unique<OwnedQtDisplay>(); }}),
+                         quorvel::testing_support::displayName);
+
+TEST(QtDisplay, positionsMatchWhatTheWidgetSelects)
+{
+    OwnedQtDisplay display;
+    display.appendLine("abc");
+    display.appendLine("defg");
+    display.setSelStart(5); // 'd'
+    display.setSelLength(4);
+    EXPECT_EQ(display.edit().textCursor().selectedText(), QStringLiteral("defg"));
+    display.setSelStart(2);
+    display.setSelLength(4); // "c\r\nd": the line end counts two
+    EXPECT_EQ(display.edit().textCursor().selectedText(), QStringLiteral("c\u2029d"));
+    display.selectAll();
+    EXPECT_EQ(display.selLength(), display.textLength());
+}
+
+TEST(QtDisplay, showsTheFontAndColoursItIsGiven)
+{
+    OwnedQtDisplay display;
+    quorvel::DisplayFont font;
+    font.name = "DejaVu Serif";
+    font.size = 21;
+    font.color = quorvel::rgbColor(255, 0, 0);
+    font.style.italic = true;
+    display.setFont(font);
+    display.setBackgroundColor(quorvel::rgbColor(0, 0, 0));
+    EXPECT_EQ(display.edit().font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(display.edit().font().pointSize(), 21);
+    EXPECT_TRUE(display.edit().font().italic());
+    EXPECT_EQ(display.edit().palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(display.edit().palette().color(QPalette::Base), QColor(0, 0, 0));
+}
+
+TEST(QtDisplay, systemColoursFollowThePalette)
+{
+    OwnedQtDisplay display;
+    quorvel::DisplayFont font;
+    font.color = quorvel::clWindowText;
+    display.setFont(font);
+    display.setBackgroundColor(quorvel::clWindow);
+
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(20, 20, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 210));
+    QApplication::setPalette(dark);
+    display.refreshColorsForTest();
+    EXPECT_EQ(display.edit().palette().color(QPalette::Base), QColor(20, 20, 30));
+    EXPECT_EQ(display.edit().palette().color(QPalette::Text), QColor(230, 230, 210));
+    QApplication::setPalette(original);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,97 @@
+// Dialogs answered by the test: each question is recorded and answered from a queue.
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QPrinter>
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace quorvel::testing_support {
+
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    struct Message
+    {
+        QWidget *parent;
+        QString caption;
+        QString text;
+    };
+
+    std::optional<QString> askText(QWidget *, const QString &caption, const QString &prompt,
+                                   const QString &initial) override
+    {
+        questions.append(caption + QLatin1Char('|') + prompt + QLatin1Char('|') + initial);
+        if (textAnswers.empty())
+            return std::nullopt;
+        auto answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+
+    void message(QWidget *parent, const QString &caption, const QString &text) override
+    {
+        messages.push_back({parent, caption, text});
+    }
+
+    std::optional<QString> saveFileName(QWidget *) override
+    {
+        ++saveDialogs;
+        return saveAnswer;
+    }
+
+    std::optional<QColor> chooseColor(QWidget *, const QColor &initial) override
+    {
+        colorPresets.push_back(initial);
+        if (onChooseColor)
+            onChooseColor();
+        return colorAnswer;
+    }
+
+    std::optional<FontChoice> chooseFont(QWidget *, const FontChoice &initial) override
+    {
+        fontPresets.push_back(initial);
+        return fontAnswer;
+    }
+
+    bool setUpPrinter(QWidget *, QPrinter &printer) override
+    {
+        ++printDialogs;
+        if (printToFile.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printToFile);
+        return true;
+    }
+
+    void showModal(QWidget *dialog) override
+    {
+        modalShown.push_back(dialog);
+        if (onShowModal)
+            onShowModal(dialog);
+    }
+
+    void open(const QUrl &url) override { opened.push_back(url); }
+
+    std::deque<std::optional<QString>> textAnswers;
+    QStringList questions;
+    std::vector<Message> messages;
+    int saveDialogs = 0;
+    std::optional<QString> saveAnswer;
+    std::vector<QColor> colorPresets;
+    std::optional<QColor> colorAnswer;
+    std::function<void()> onChooseColor;
+    std::vector<FontChoice> fontPresets;
+    std::optional<FontChoice> fontAnswer;
+    int printDialogs = 0;
+    QString printToFile;
+    std::vector<QWidget *> modalShown;
+    std::function<void(QWidget *)> onShowModal;
+    std::vector<QUrl> opened;
+};
+
+} // namespace quorvel::testing_support
