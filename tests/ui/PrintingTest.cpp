@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +117,7 @@ class PrintingTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void theWholeBookIsPrintedOnceInOrder_data();
@@ -131,6 +133,15 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+void PrintingTest::initTestCase()
+{
+    for (const char *tool : {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm"}) {
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is missing: install Debian's poppler-utils")
+                                .arg(QLatin1String(tool))));
+    }
+}
 
 void PrintingTest::init()
 {
