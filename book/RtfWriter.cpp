@@ -1,6 +1,6 @@
 #include "RtfWriter.h"
 
-#include "AtomicFile.h"
+#include "AtomicReplace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,7 +117,7 @@ std::string toRtf(const RtfDocument &document)
 
 void writeRtfFile(const std::string &path, const RtfDocument &document)
 {
-    writeFileAtomically(path, toRtf(document));
+    replaceFileContents(path, toRtf(document));
 }
 
 } // namespace quorvel

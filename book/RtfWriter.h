@@ -20,7 +20,7 @@ struct RtfDocument
 // Backslash and braces are escaped; anything outside 7-bit ASCII is written as \uN.
 std::string toRtf(const RtfDocument &document);
 
-// toRtf, written atomically (see AtomicFile.h).
+// toRtf, written in one step (see AtomicReplace.h).
 void writeRtfFile(const std::string &path, const RtfDocument &document);
 
 } // namespace quorvel

@@ -243,7 +243,7 @@ void TForm1::FormCreate()
     m_display->setBackgroundColor(settings.color);
     DisplayFont font;
     font.color = settings.fontColor;
-    font.name = settings.fontName;
+    font.name = settings.fontName.empty() ? DisplayFont().name : settings.fontName;
     font.size = settings.fontSize >= 1 ? settings.fontSize : defaultFontSize;
     m_toolBarChecked = settings.toolBar;
     m_statusBarChecked = settings.statusBar;

@@ -1,5 +1,4 @@
 #include "RtfWriter.h"
-#include "AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -79,52 +78,6 @@ TEST(RtfWriter, systemColoursFallBackToPlainOnes)
     const std::string rtf = toRtf(document);
     EXPECT_NE(rtf.find("{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green255\\blue255;}"),
               std::string::npos);
-}
-
-class AtomicWrite : public testing::Test
-{
-protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quorvel-atomic-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    static std::string read(const std::filesystem::path &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
-
-TEST_F(AtomicWrite, replacesTheWholeFileAndLeavesNoTemporary)
-{
-    const auto path = dir / "book.txt";
-    writeFileAtomically(path.string(), "a much longer first version");
-    writeFileAtomically(path.string(), "short");
-    EXPECT_EQ(read(path), "short");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
-                            std::filesystem::directory_iterator()),
-              1);
-}
-
-TEST_F(AtomicWrite, aFailedWriteKeepsTheOldFileAndSaysWhy)
-{
-    const auto target = dir / "occupied";
-    std::filesystem::create_directory(target);
-    try {
-        writeFileAtomically(target.string(), "x");
-        FAIL() << "writing over a directory must fail";
-    } catch (const std::runtime_error &error) {
-        EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos);
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_THROW(writeFileAtomically((dir / "missing" / "x.txt").string(), "x"),
-                 std::runtime_error);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
-                            std::filesystem::directory_iterator()),
-              1);
 }
 
 } // namespace

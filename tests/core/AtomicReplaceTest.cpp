@@ -1,6 +1,6 @@
 #include "AtomicReplace.h"
 
-#include "TempDir.h"
+#include "../settings/TempDir.h"
 
 #include <gtest/gtest.h>
 
