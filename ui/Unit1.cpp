@@ -517,14 +517,17 @@ void TForm1::Font1Click(Sender)
     m_display->setFont(font);
 }
 
-void TForm1::changeEvent(QEvent *event)
+bool TForm1::event(QEvent *event)
 {
-    QMainWindow::changeEvent(event);
+    const bool handled = QMainWindow::event(event);
     // System colours follow the desktop's palette while the reader runs.
-    if (event->type() == QEvent::ApplicationPaletteChange && m_display) {
+    if ((event->type() == QEvent::ApplicationPaletteChange ||
+         event->type() == QEvent::ThemeChange) &&
+        m_display) {
         m_display->refreshColors();
         syncBackgroundPanel();
     }
+    return handled;
 }
 
 // ---- Bars, menu bar and stay on top

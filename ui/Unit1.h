@@ -98,7 +98,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     QMenu *createPopupMenu() override { return nullptr; }
 
@@ -129,7 +129,7 @@ private:
     QMenu *m_popupMenu = nullptr;
     FindDialog *m_findDialog = nullptr;
     TAboutBox *m_aboutBox = nullptr;
-    QPrinter m_printer;
+    QPrinter m_printer{QPrinter::HighResolution};
 
     std::map<Command, QAction *> m_menuActions;
     std::map<Command, QAction *> m_toolActions;

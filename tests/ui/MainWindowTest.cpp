@@ -1,6 +1,6 @@
 // The main window driven as a reader drives it: keys typed into whatever has the focus, menu
 // entries and tool-bar buttons triggered, settings files read and written.
-#include "ScriptedDialogs.h"
+#include "WindowFixture.h"
 
 #include "FindDialog.h"
 #include "Unit1.h"
@@ -25,84 +25,13 @@
 using namespace quorvel;
 using quorvel::testing_support::ScriptedDialogs;
 
-class MainWindowTest : public QObject
+class MainWindowTest : public quorvel::testing_support::WindowFixture
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TForm1> m_form;
-
-    QString settingsPath() const { return m_dir->filePath(QStringLiteral("Quorvel.ini")); }
-
-    void writeSettings(const QByteArray &content)
-    {
-        QFile file(settingsPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QByteArray readSettings() const
-    {
-        QFile file(settingsPath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
-    }
-
-    TForm1 &open()
-    {
-        m_form = std::make_unique<TForm1>(settingsPath().toStdString(), *m_dialogs);
-        m_form->show();
-        QApplication::setActiveWindow(m_form.get());
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_form.get());
-        return *m_form;
-    }
-
-    void closeForm()
-    {
-        m_form->close();
-        m_form.reset();
-    }
-
-    // Types a key into the widget that has the focus, as a reader's key press arrives.
-    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY2(target, "no widget has the focus");
-        QTest::keyClick(target, key, modifiers);
-    }
-
-    std::string shownReference()
-    {
-        const auto lines = m_form->display().lines();
-        if (lines.size() != 1)
-            return "<" + std::to_string(lines.size()) + " lines>";
-        return lines[0].substr(0, lines[0].find('.'));
-    }
-
-    void startFlash()
-    {
-        m_dialogs->textAnswers.push_back(QStringLiteral("31"));
-        m_form->menuAction(Command::Flash)->trigger();
-        QVERIFY(m_form->reader().flashing());
-    }
-
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-    }
-
-    void cleanup()
-    {
-        m_form.reset();
-        m_dialogs.reset();
-        m_dir.reset();
-    }
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
 
     void firstRunShowsTheDefaults()
     {

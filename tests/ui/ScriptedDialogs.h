@@ -26,9 +26,12 @@ public:
                                    const QString &initial) override
     {
         questions.append(caption + QLatin1Char('|') + prompt + QLatin1Char('|') + initial);
-        if (textAnswers.empty())
+        if (textAnswers.empty() || !textAnswers.front()) {
+            if (!textAnswers.empty())
+                textAnswers.pop_front();
             return std::nullopt;
-        auto answer = textAnswers.front();
+        }
+        const QString answer = *textAnswers.front();
         textAnswers.pop_front();
         return answer;
     }

@@ -1,0 +1,372 @@
+// The commands that take the book out of the reader or change its look: find, copy, save,
+// print, colours and font, and the Help menu.
+#include "WindowFixture.h"
+
+#include "BookText.h"
+#include "FindDialog.h"
+#include "QtDisplay.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace quorvel;
+using quorvel::testing_support::ScriptedDialogs;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return QStringLiteral("<could not start %1: install it>").arg(program);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString withoutBlanks(QString text)
+{
+    // PDF text comes back with typographic ligatures.
+    static const std::pair<const char16_t *, const char *> ligatures[] = {{u"\uFB00", "ff"},
+                                                                          {u"\uFB01", "fi"},
+                                                                          {u"\uFB02", "fl"},
+                                                                          {u"\uFB03", "ffi"},
+                                                                          {u"\uFB04", "ffl"}};
+    for (const auto &[ligature, letters] : ligatures)
+        text.replace(QString::fromUtf16(ligature), QLatin1String(letters));
+    // Lines wrap differently on paper, and a text extractor joins words wrapped after a hyphen:
+    // compare the text without blanks and hyphens.
+    return text.remove(QRegularExpression(QStringLiteral("[\\s-]+")));
+}
+
+// Every line of the whole-book view, in order, each once, somewhere in `text`.
+bool holdsTheBookInOrder(const QString &text, QString *missing)
+{
+    const QString flat = withoutBlanks(text);
+    qsizetype from = 0;
+    const BookText &book = BookText::compiledIn();
+    for (int chapter = 0; chapter < BookText::chapterCount; ++chapter) {
+        for (int verse = 0; verse < BookText::versesPerChapter; ++verse) {
+            const QString line =
+                withoutBlanks(QString::fromStdString(book.verseLine(chapter, verse)));
+            const qsizetype at = flat.indexOf(line, from);
+            if (at < 0 || flat.indexOf(line, at + 1) >= 0) {
+                *missing = line.left(40);
+                return false;
+            }
+            from = at + line.size();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class ReaderCommandsTest : public quorvel::testing_support::WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
+
+    // ---- Find
+
+    void findSelectsEachMatchThenAnnouncesTheEndThenWraps()
+    {
+        TForm1 &form = open();
+        type(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(form.display().lines().size(), std::size_t{338});
+        FindDialog *dialog = form.findDialog();
+        QVERIFY(dialog->isVisible());
+        dialog->setText(QStringLiteral("Chapter T"));
+        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("findNextButton"));
+        QVERIFY(button && button->isEnabled());
+
+        QStringList found;
+        for (int press = 0; press < 4; ++press) {
+            button->click();
+            found << QString::number(form.display().selStart());
+        }
+        const std::string text = form.display().text();
+        const QString two = QString::number(text.find("Chapter Two"));
+        const QString three = QString::number(text.find("Chapter Three"));
+        QCOMPARE(found, (QStringList{two, three, QStringLiteral("0"), two}));
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("End of document reached."));
+        QCOMPARE(m_dialogs->messages[0].caption, QStringLiteral("Quorvel"));
+        QVERIFY(m_dialogs->messages[0].parent == nullptr);
+        QCOMPARE(form.display().selLength(), 9);
+        QCOMPARE(QApplication::focusWidget(), form.mainDisplay());
+    }
+
+    void findHonoursMatchCaseAndWholeWord()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::Find)->trigger();
+        FindDialog *dialog = form.findDialog();
+        emit dialog->findNext(QStringLiteral("chapter one"), false, true);
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1}); // only "Chapter One" is there
+        emit dialog->findNext(QStringLiteral("chapter one"), false, false);
+        QCOMPARE(form.display().selStart(),
+                 static_cast<int>(form.display().text().find("Chapter One")));
+        form.display().setSelStart(0);
+        emit dialog->findNext(QStringLiteral("Chapt"), true, false);
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{2}); // never a whole word
+    }
+
+    // ---- Copy
+
+    void copyPutsTheSelectionOnTheClipboard()
+    {
+        TForm1 &form = open();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        form.menuAction(Command::Copy)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        form.menuAction(Command::All)->trigger();
+        form.popupAction(Command::SelectAll)->trigger();
+        form.popupAction(Command::Copy)->trigger();
+        const QMimeData *copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasText());
+        QVERIFY(copied->hasHtml());
+        const QStringList lines = copied->text().split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 338);
+        QCOMPARE(lines.first(), QStringLiteral("Vashendral"));
+        QCOMPARE(lines.at(337), QString::fromStdString(BookText::compiledIn().verseLine(4, 64)));
+    }
+
+    // ---- Save
+
+    void saveWritesRichTextThatARealReaderReads()
+    {
+        TForm1 &form = open();
+        type(Qt::Key_Home);
+        const QString path = m_dir->filePath(QStringLiteral("book.txt"));
+        m_dialogs->saveAnswer = path;
+        type(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(form.display().lines().size(), std::size_t{338});
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("File saved as ") + path);
+        QCOMPARE(m_dialogs->messages[0].caption, TForm1::applicationTitle());
+        QCOMPARE(TForm1::applicationTitle(), QStringLiteral("Readercommandstest"));
+
+        const QString text = run(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});
+        QString missing;
+        QVERIFY2(holdsTheBookInOrder(text, &missing), qPrintable(missing));
+        QVERIFY(text.contains(QStringLiteral("Vashendral")));
+        const QString html = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
+        QVERIFY(html.contains(QStringLiteral("face=\"Arial\"")));
+        QVERIFY(html.contains(QStringLiteral("color=\"#ff0000\"")));
+        QVERIFY(html.contains(QStringLiteral("background:#000000")));
+        QVERIFY(html.contains(QStringLiteral("font-size:16pt")));
+    }
+
+    void aFailedSaveSaysWhyAndClaimsNothing()
+    {
+        TForm1 &form = open();
+        m_dialogs->saveAnswer = m_dir->filePath(QStringLiteral("no such folder/book.txt"));
+        form.menuAction(Command::Save)->trigger();
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QVERIFY(!m_dialogs->messages[0].text.startsWith(QStringLiteral("File saved as")));
+        QVERIFY(m_dialogs->messages[0].text.contains(QStringLiteral("no such folder")));
+        QVERIFY(form.isVisible());
+    }
+
+    void cancelledSaveChangesNothing()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::Save)->trigger();
+        QCOMPARE(m_dialogs->saveDialogs, 1);
+        QCOMPARE(form.display().lines().size(), std::size_t{1});
+        QVERIFY(m_dialogs->messages.empty());
+    }
+
+    void theRealSaveDialogAddsTheExtension()
+    {
+        QtDialogs dialogs;
+        const QString wanted = m_dir->filePath(QStringLiteral("plain"));
+        QTimer::singleShot(200, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (name)
+                name->setText(wanted);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        const auto chosen = dialogs.saveFileName(nullptr);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(*chosen, wanted + QStringLiteral(".txt"));
+    }
+
+    // ---- Print
+
+    void printMakesOneJobOfTheWholeBook()
+    {
+        TForm1 &form = open();
+        const QString pdf = m_dir->filePath(QStringLiteral("book.pdf"));
+        m_dialogs->printToFile = pdf;
+        form.menuAction(Command::Print)->trigger();
+        QCOMPARE(form.display().lines().size(), std::size_t{338});
+        QVERIFY2(m_dialogs->messages.empty(),
+                 m_dialogs->messages.empty() ? "" : qPrintable(m_dialogs->messages[0].text));
+        QVERIFY(
+            run(QStringLiteral("pdfinfo"), {pdf})
+                .contains(QRegularExpression(QStringLiteral("Title:\\s+Quorvel Vashendral\\."))));
+        QString missing;
+        QVERIFY2(holdsTheBookInOrder(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}),
+                                     &missing),
+                 qPrintable(missing));
+
+        // A second print works as well.
+        QFile::remove(pdf);
+        form.menuAction(Command::Print)->trigger();
+        QVERIFY(QFile::exists(pdf));
+    }
+
+    void cancelledPrintShowsNothingNew()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::Print)->trigger();
+        QCOMPARE(m_dialogs->printDialogs, 1);
+        QCOMPARE(form.display().lines().size(), std::size_t{1});
+    }
+
+    // ---- Colours and font
+
+    void textColourStopsFlashBeforeItsDialog()
+    {
+        TForm1 &form = open();
+        startFlash();
+        bool flashingWhileAsked = true;
+        m_dialogs->onChooseColor = [&] { flashingWhileAsked = form.reader().flashing(); };
+        m_dialogs->colorAnswer = QColor(10, 200, 30);
+        form.menuAction(Command::TextColor)->trigger();
+        QVERIFY(!flashingWhileAsked);
+        QVERIFY(!form.reader().flashing());
+        QCOMPARE(m_dialogs->colorPresets.at(0), QColor(255, 0, 0));
+        QCOMPARE(form.display().textQColor(), QColor(10, 200, 30));
+        QCOMPARE(form.gatherSettings().fontColor, rgbColor(10, 200, 30));
+    }
+
+    void cancelledBackgroundKeepsThePanelMatching()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::BackgroundColor)->trigger();
+        QCOMPARE(form.display().backgroundQColor(), QColor(0, 0, 0));
+        QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window), QColor(0, 0, 0));
+        m_dialogs->colorAnswer = QColor(250, 240, 200);
+        form.menuAction(Command::BackgroundColor)->trigger();
+        QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window), QColor(250, 240, 200));
+        QCOMPARE(form.mainDisplay()->palette().color(QPalette::Base), QColor(250, 240, 200));
+    }
+
+    void defaultColoursAreSystemColoursAndDropBoldItalic()
+    {
+        TForm1 &form = open();
+        QFont chosen(QStringLiteral("DejaVu Serif"), 20);
+        chosen.setBold(true);
+        chosen.setItalic(true);
+        chosen.setUnderline(true);
+        m_dialogs->fontAnswer = FontChoice{chosen, QColor(0, 0, 255)};
+        form.menuAction(Command::Font)->trigger();
+        form.menuAction(Command::DefaultColors)->trigger();
+
+        const DisplayFont font = form.display().font();
+        QVERIFY(!font.style.bold);
+        QVERIFY(!font.style.italic);
+        QVERIFY(font.style.underline);
+        QCOMPARE(font.name, std::string("DejaVu Serif"));
+        QCOMPARE(font.size, 20);
+        const Settings saved = form.gatherSettings();
+        QCOMPARE(saved.fontColor, -2147483640);
+        QCOMPARE(saved.color, -2147483643);
+        const QPalette system = QApplication::palette();
+        QCOMPARE(form.display().textQColor(), system.color(QPalette::Text));
+        QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window),
+                 system.color(QPalette::Base));
+    }
+
+    void systemColoursFollowTheDesktop()
+    {
+        TForm1 &form = open();
+        form.menuAction(Command::DefaultColors)->trigger();
+        const QPalette original = QApplication::palette();
+        QPalette dark = original;
+        dark.setColor(QPalette::Base, QColor(25, 25, 35));
+        dark.setColor(QPalette::Text, QColor(235, 230, 215));
+        QApplication::setPalette(dark);
+        QTRY_COMPARE(form.mainDisplay()->palette().color(QPalette::Base), QColor(25, 25, 35));
+        QCOMPARE(form.mainDisplay()->palette().color(QPalette::Text), QColor(235, 230, 215));
+        QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window), QColor(25, 25, 35));
+        QApplication::setPalette(original);
+    }
+
+    void fontDialogAppliesEveryAttributeAndItsColour()
+    {
+        TForm1 &form = open();
+        QFont chosen(QStringLiteral("Liberation Serif"), 22);
+        chosen.setStrikeOut(true);
+        m_dialogs->fontAnswer = FontChoice{chosen, QColor(0, 128, 0)};
+        form.menuAction(Command::Font)->trigger();
+        QCOMPARE(m_dialogs->fontPresets.at(0).color, QColor(255, 0, 0));
+        QCOMPARE(m_dialogs->fontPresets.at(0).font.pointSize(), 16);
+        QCOMPARE(form.mainDisplay()->font().family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(form.mainDisplay()->font().pointSize(), 22);
+        QVERIFY(form.mainDisplay()->font().strikeOut());
+        form.menuAction(Command::TextColor)->trigger();
+        QCOMPARE(m_dialogs->colorPresets.at(0), QColor(0, 128, 0));
+        closeForm();
+        TForm1 &again = open();
+        QCOMPARE(again.mainDisplay()->font().family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(again.display().textQColor(), QColor(0, 128, 0));
+    }
+
+    // ---- Help
+
+    void readMeIsLookedUpInTheCurrentDirectory()
+    {
+        TForm1 &form = open();
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        form.menuAction(Command::ReadMe)->trigger();
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("readme.txt not found!"));
+        QCOMPARE(m_dialogs->messages[0].caption, QStringLiteral("Help"));
+
+        QFile readme(m_dir->filePath(QStringLiteral("readme.txt")));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.close();
+        form.menuAction(Command::ReadMe)->trigger();
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(m_dialogs->opened.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->opened[0], QUrl::fromLocalFile(readme.fileName()));
+    }
+
+    void onlineEntriesOpenTheirAddresses()
+    {
+        TForm1 &form = open();
+        for (const Command id : {Command::Kestrane, Command::Brisolet, Command::Umbrawen})
+            form.menuAction(id)->trigger();
+        QCOMPARE(m_dialogs->opened.size(), std::size_t{3});
+        for (const QUrl &url : m_dialogs->opened) {
+            QCOMPARE(url.scheme(), QStringLiteral("https"));
+            QVERIFY(url.host().endsWith(QStringLiteral(".example.org")) ||
+                    url.host().endsWith(QStringLiteral(".example.net")) ||
+                    url.host().endsWith(QStringLiteral(".example.com")));
+        }
+    }
+};
+
+QTEST_MAIN(ReaderCommandsTest)
+#include "ReaderCommandsTest.moc"
