@@ -1,5 +1,7 @@
 #include "FindDialog.h"
 
+#include <QTimer>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +87,12 @@ void FindDialog::showAndRaise()
     activateWindow();
     m_findWhat->setFocus(Qt::OtherFocusReason);
     m_findWhat->selectAll();
+    // The window manager may activate the window later, and a late focus change can drop the
+    // selection; select again once the events of showing have been handled.
+    QTimer::singleShot(0, m_findWhat, [edit = m_findWhat] {
+        if (edit->hasFocus())
+            edit->selectAll();
+    });
 }
 
 void FindDialog::updateFindNextButton()

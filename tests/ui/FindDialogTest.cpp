@@ -160,7 +160,7 @@ void FindDialogTest::cancelHidesAndReopeningSelectsThePreviousText()
 
     showDialog();
     QCOMPARE(m_dialog->text(), QStringLiteral("lamp"));
-    QCOMPARE(findWhat()->selectedText(), QStringLiteral("lamp"));
+    QTRY_COMPARE(findWhat()->selectedText(), QStringLiteral("lamp"));
     QVERIFY(button("findNextButton")->isEnabled());
 
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("noon"));
