@@ -89,10 +89,7 @@ void FindDialog::showAndRaise()
     m_findWhat->selectAll();
     // The window manager may activate the window later, and a late focus change can drop the
     // selection; select again once the events of showing have been handled.
-    QTimer::singleShot(0, m_findWhat, [edit = m_findWhat] {
-        if (edit->hasFocus())
-            edit->selectAll();
-    });
+    QTimer::singleShot(0, m_findWhat, &QLineEdit::selectAll);
 }
 
 void FindDialog::updateFindNextButton()
