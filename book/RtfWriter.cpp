@@ -10,6 +10,8 @@ namespace quorvel {
 namespace {
 
 // Decodes one UTF-8 sequence at `i`; malformed bytes come out as U+FFFD, one byte at a time.
+// Overlong forms, surrogates and values past U+10FFFF are malformed too: a surrogate written
+// out alone would make the document's text unreadable for a strict reader.
 char32_t nextCodePoint(const std::string &text, std::size_t &i)
 {
     const auto lead = static_cast<unsigned char>(text[i++]);
@@ -17,15 +19,19 @@ char32_t nextCodePoint(const std::string &text, std::size_t &i)
         return lead;
     int extra = 0;
     char32_t value = 0;
+    char32_t smallest = 0;
     if ((lead & 0xE0) == 0xC0) {
         extra = 1;
         value = lead & 0x1F;
+        smallest = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         extra = 2;
         value = lead & 0x0F;
+        smallest = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3;
         value = lead & 0x07;
+        smallest = 0x10000;
     } else {
         return 0xFFFD;
     }
@@ -35,8 +41,10 @@ char32_t nextCodePoint(const std::string &text, std::size_t &i)
             return 0xFFFD;
         value = (value << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
     }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0xFFFD;
     i = j;
-    return value > 0x10FFFF ? 0xFFFD : value;
+    return value;
 }
 
 void appendUnicode(std::string &out, char32_t unit)
@@ -47,11 +55,20 @@ void appendUnicode(std::string &out, char32_t unit)
     out += '?';
 }
 
-void appendEscaped(std::string &out, const std::string &text)
+// In the font table a semicolon ends the font's name, so one inside the name goes as a hex escape.
+enum class Where
+{
+    Text,
+    FontName
+};
+
+void appendEscaped(std::string &out, const std::string &text, Where where = Where::Text)
 {
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = nextCodePoint(text, i);
-        if (c == '\\' || c == '{' || c == '}') {
+        if (c == ';' && where == Where::FontName) {
+            out += "\\'3b";
+        } else if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x7F) {
@@ -86,7 +103,7 @@ std::string toRtf(const RtfDocument &document)
 
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
     out += "{\\fonttbl{\\f0\\fnil\\fcharset0 ";
-    appendEscaped(out, document.font.name);
+    appendEscaped(out, document.font.name, Where::FontName);
     out += ";}}\n{\\colortbl ;";
     appendColor(out, text);
     appendColor(out, background);

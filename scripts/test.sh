@@ -27,7 +27,7 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
-echo "== Fuzzing the settings file"
-FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash "$root/scripts/fuzz-settings.sh"
+echo "== Fuzzing every parser"
+FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash "$root/scripts/fuzz.sh"
 
 echo "All checks passed."

@@ -61,6 +61,10 @@ TEST(RtfWriter, escapesWhatRtfReserves)
         {"bad\xFF"
          "byte",
          "bad\\u-3?byte"},
+        // Malformed forms become U+FFFD byte by byte, so no lone surrogate is ever written.
+        {"<\xED\xA0\x80>", "<\\u-3?\\u-3?\\u-3?>"},           // a surrogate in UTF-8
+        {"<\xC0\xAF>", "<\\u-3?\\u-3?>"},                     // an overlong slash
+        {"<\xF4\x90\x80\x80>", "<\\u-3?\\u-3?\\u-3?\\u-3?>"}, // past U+10FFFF
     };
     for (const Case &c : cases) {
         RtfDocument document;
@@ -68,6 +72,13 @@ TEST(RtfWriter, escapesWhatRtfReserves)
         EXPECT_NE(toRtf(document).find(std::string(c.written) + "\\par"), std::string::npos)
             << c.written;
     }
+}
+
+TEST(RtfWriter, aSemicolonInTheFontNameDoesNotEndIt)
+{
+    RtfDocument document;
+    document.font.name = "Odd;Face {x}";
+    EXPECT_NE(toRtf(document).find("\\fcharset0 Odd\\'3bFace \\{x\\};}}"), std::string::npos);
 }
 
 TEST(RtfWriter, systemColoursFallBackToPlainOnes)
