@@ -125,6 +125,29 @@ void Reader::pushKey(int keyCode)
         goTo(*target);
 }
 
+void Reader::keyDown(int virtualKey)
+{
+    switch (virtualKey) {
+    case vk::Enter:
+    case vk::Space:
+    case vk::Next:
+        next(Sender::Window);
+        break;
+    case vk::Prior:
+        previous();
+        break;
+    case vk::End:
+        last();
+        break;
+    case vk::Home:
+        first();
+        break;
+    default:
+        break;
+    }
+    pushKey(virtualKey);
+}
+
 void Reader::flash()
 {
     if (flashing()) {

@@ -60,6 +60,10 @@ public:
     void selectVerse();
     // Every key that reaches the window's key handler, as a virtual-key code.
     void pushKey(int keyCode);
+    // A key press the window did not take as a shortcut: Enter, Space and Page Down step on as
+    // the window (flash mode keeps running), Page Up steps back, Home and End go to the ends;
+    // then every key, those included, goes into the key buffer.
+    void keyDown(int virtualKey);
 
     // Switches flash mode off, or asks for a speed and switches it on.
     void flash();

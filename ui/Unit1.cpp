@@ -348,27 +348,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::FormKeyDown(int key)
 {
     m_bg->setFocus();
-    guarded([&] {
-        switch (key) {
-        case vk::Enter:
-        case vk::Space:
-        case vk::Next:
-            m_reader->next(Sender::Window);
-            break;
-        case vk::Prior:
-            m_reader->previous();
-            break;
-        case vk::End:
-            m_reader->last();
-            break;
-        case vk::Home:
-            m_reader->first();
-            break;
-        default:
-            break;
-        }
-        m_reader->pushKey(key);
-    });
+    guarded([&] { m_reader->keyDown(key); });
 }
 
 // ---- Navigation

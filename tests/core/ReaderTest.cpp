@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <vector>
 
 using namespace quorvel;
 using namespace quorvel::testing_support;
@@ -300,6 +302,81 @@ TEST_F(ReaderFixture, threeKeyJumpKeepsFlashing)
     timer.advance(timer.interval());
     EXPECT_EQ(shown(), "II,11");
 }
+
+// The window's key handler: which keys step, which stop flash mode, and what the key buffer
+// holds afterwards. Every row starts with flash mode on.
+struct KeyCase
+{
+    const char *name;
+    ReadingPosition from;
+    std::vector<int> keys;
+    const char *shows;
+    bool stillFlashing;
+    std::array<int, 3> buffer;
+};
+
+class KeyDown : public ReaderFixture, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(KeyDown, stepsThenFillsTheKeyBuffer)
+{
+    reader.goTo(GetParam().from);
+    startFlash();
+    for (const int key : GetParam().keys)
+        reader.keyDown(key);
+    EXPECT_EQ(shown(), GetParam().shows);
+    EXPECT_EQ(reader.flashing(), GetParam().stillFlashing);
+    EXPECT_EQ(reader.keyBuffer().contents(), GetParam().buffer);
+}
+
+constexpr int digit(int value)
+{
+    return vk::Digit0 + value;
+}
+
+const KeyCase keyCases[] = {
+    {"enter_steps_on_and_flash_keeps_running", {0, 0}, {vk::Enter}, "I,2", true, {vk::Enter}},
+    {"space_steps_on", {0, 64}, {vk::Space}, "II,1", true, {vk::Space}},
+    {"page_down_steps_on_and_wraps", {4, 64}, {vk::Next}, "I,1", true, {vk::Next}},
+    {"page_up_steps_back_and_stops_flash", {0, 0}, {vk::Prior}, "V,65", false, {vk::Prior}},
+    {"home_shows_the_first_verse", {3, 17}, {vk::Home}, "I,1", true, {vk::Home}},
+    {"end_shows_the_last_verse", {1, 2}, {vk::End}, "V,65", true, {vk::End}},
+    {"a_letter_only_waits_in_the_buffer",
+     {2, 4},
+     {vk::LetterA + 7},
+     "III,5",
+     true,
+     {vk::LetterA + 7}},
+    {"an_arrow_only_waits_in_the_buffer", {2, 4}, {vk::Down}, "III,5", true, {vk::Down}},
+    {"three_digits_jump_and_empty_the_buffer",
+     {0, 0},
+     {digit(2), vk::Numpad0 + 6, digit(5)},
+     "II,65",
+     true,
+     {}},
+    {"a_stepping_key_then_counts_as_a_tens_digit_of_zero",
+     {2, 4},
+     {digit(1), vk::Enter, digit(5)},
+     "I,5",
+     true,
+     {}},
+    {"a_group_naming_no_verse_still_empties_the_buffer",
+     {2, 4},
+     {digit(6), digit(1), digit(0)},
+     "III,5",
+     true,
+     {}},
+    {"navigation_keys_wait_in_the_buffer_in_order",
+     {2, 4},
+     {vk::End, vk::Home},
+     "I,1",
+     true,
+     {vk::End, vk::Home}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDown, testing::ValuesIn(keyCases),
+                         quorvel::testing_support::CaseName());
 
 TEST(FlashInterval, neverOverflowsOrTurnsNegative)
 {
