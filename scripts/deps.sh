@@ -3,12 +3,12 @@
 
 quorvel_packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format
     fonts-liberation fonts-dejavu-core
 )
-quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb)
+quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool imagemagick)
 
 quorvel_install_missing() {
     local missing=()

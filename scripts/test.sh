@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the plain build's tests, the same
-# tests built with address and undefined-behaviour sanitizers, and a bounded fuzzing run.
+# tests built with address and undefined-behaviour sanitizers, the tests that need a real desktop
+# (an X server with a window manager) for both builds, and a bounded fuzzing run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -16,16 +17,28 @@ git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-
 echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE desktop
 
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
     -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE desktop
+
+echo "== Desktop tests: Xvfb and openbox, the window manager's ordinary frame"
+# One display, one test at a time: the tests share the pointer, the focus and the screen.
+bash "$root/scripts/desktop.sh" --frame standard -- bash -c '
+    ctest --test-dir "$1/build" --output-on-failure -L desktop &&
+    ctest --test-dir "$1/build-asan" --output-on-failure -L desktop' desktop "$root"
+echo "== Desktop tests: a frame with a title bar only, no side or bottom border"
+bash "$root/scripts/desktop.sh" --frame title-only -- bash -c '
+    ctest --test-dir "$1/build" --output-on-failure -L frames &&
+    ctest --test-dir "$1/build-asan" --output-on-failure -L frames' desktop "$root"
+
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "== Fuzzing every parser"
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash "$root/scripts/fuzz.sh"

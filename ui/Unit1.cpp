@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "SystemColors.h"
 #include "Unit2.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,8 @@ namespace quorvel {
 namespace {
 
 constexpr int defaultFontSize = 16;
+// Beyond this a verse no longer fits any screen, and the display shows nothing at all.
+constexpr int maximumFontSize = 500;
 // The smallest outer size at which the window still shows a line of text.
 constexpr QSize minimumWindowSize(120, 100);
 
@@ -42,35 +45,14 @@ constexpr const char *kestraneAddress = "https://kestrane.example.org/";
 constexpr const char *brisoletAddress = "https://brisolet.example.net/";
 constexpr const char *umbrawenAddress = "https://umbrawen.example.com/";
 
+int usableFontSize(int points)
+{
+    return points >= 1 && points <= maximumFontSize ? points : defaultFontSize;
+}
+
 QString qs(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// A saved rectangle that lies off every screen is moved onto the nearest one.
-QRect placeOnScreen(QRect wanted)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return wanted;
-    const QScreen *nearest = nullptr;
-    qint64 nearestDistance = 0;
-    for (const QScreen *screen : screens) {
-        const QRect area = screen->availableGeometry();
-        if (area.intersects(wanted))
-            return wanted;
-        const QPoint d = area.center() - wanted.center();
-        const qint64 distance = qint64{d.x()} * d.x() + qint64{d.y()} * d.y();
-        if (!nearest || distance < nearestDistance) {
-            nearest = screen;
-            nearestDistance = distance;
-        }
-    }
-    const QRect area = nearest->availableGeometry();
-    wanted.setSize(wanted.size().boundedTo(area.size()).expandedTo(minimumWindowSize));
-    wanted.moveLeft(std::clamp(wanted.left(), area.left(), area.right() - wanted.width() + 1));
-    wanted.moveTop(std::clamp(wanted.top(), area.top(), area.bottom() - wanted.height() + 1));
-    return wanted;
 }
 
 } // namespace
@@ -108,6 +90,7 @@ void TForm1::buildWidgets()
     setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
     setMinimumSize(minimumWindowSize);
     setDockNestingEnabled(false);
+    m_placement = new WindowPlacement(this);
 
     menuBar()->setObjectName(QStringLiteral("TBToolbar1"));
     // The menu bar lives only at the top; the tool bar may go to any side.
@@ -244,7 +227,7 @@ void TForm1::FormCreate()
     DisplayFont font;
     font.color = settings.fontColor;
     font.name = settings.fontName.empty() ? DisplayFont().name : settings.fontName;
-    font.size = settings.fontSize >= 1 ? settings.fontSize : defaultFontSize;
+    font.size = usableFontSize(settings.fontSize);
     m_toolBarChecked = settings.toolBar;
     m_statusBarChecked = settings.statusBar;
     applyGeometry(settings);
@@ -265,26 +248,9 @@ void TForm1::FormCreate()
 
 void TForm1::applyGeometry(const Settings &settings)
 {
-    const QRect wanted = placeOnScreen(
-        QRect(settings.left, settings.top, std::max(settings.width, minimumWindowSize.width()),
-              std::max(settings.height, minimumWindowSize.height())));
-    // The settings hold the outer frame; the frame's own width is known only once shown.
-    m_wantedFrameSize = wanted.size();
-    resize(wanted.size());
-    move(wanted.topLeft());
-}
-
-void TForm1::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_frameAdjusted)
-        return;
-    m_frameAdjusted = true;
-    QTimer::singleShot(0, this, [this] {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (!frame.isEmpty() && frame != QSize(0, 0))
-            resize(m_wantedFrameSize - frame);
-    });
+    // The settings hold the outer frame, title bar and borders included.
+    m_placement->restore(saneOuterRect(settings.left, settings.top, settings.width, settings.height,
+                                       minimumWindowSize));
 }
 
 Settings TForm1::gatherSettings() const
@@ -295,7 +261,7 @@ Settings TForm1::gatherSettings() const
     settings.fontColor = font.color;
     settings.fontName = font.name;
     settings.fontSize = font.size;
-    const QRect frame = frameGeometry();
+    const QRect frame = m_placement->outerGeometry();
     settings.height = frame.height();
     settings.width = frame.width();
     settings.top = frame.top();
@@ -488,7 +454,7 @@ void TForm1::Font1Click(Sender)
     DisplayFont font;
     font.name = chosen->font.family().toStdString();
     const int points = chosen->font.pointSize();
-    font.size = points >= 1 ? points : m_display->font().size;
+    font.size = points >= 1 && points <= maximumFontSize ? points : m_display->font().size;
     font.style.bold = chosen->font.bold();
     font.style.italic = chosen->font.italic();
     font.style.underline = chosen->font.underline();
@@ -519,11 +485,12 @@ bool TForm1::stayOnTop() const
 
 void TForm1::applyStayOnTop(bool on)
 {
+    // A change of the style hides the window; it comes back with the same outer frame.
     const bool wasVisible = isVisible();
-    const QPoint where = pos();
+    const QRect outer = m_placement->outerGeometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (wasVisible) {
-        move(where);
+        m_placement->restore(outer);
         show();
     }
 }

@@ -26,6 +26,7 @@ namespace quorvel {
 
 class FindDialog;
 class TAboutBox;
+class WindowPlacement;
 
 class TForm1 final : public QMainWindow
 {
@@ -99,7 +100,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     QMenu *createPopupMenu() override { return nullptr; }
 
 private:
@@ -148,8 +148,7 @@ private:
     bool m_showMenuChecked = true;
     bool m_forwardingKey = false;
     bool m_saved = false;
-    QSize m_wantedFrameSize;
-    bool m_frameAdjusted = false;
+    WindowPlacement *m_placement = nullptr;
 };
 
 } // namespace quorvel

@@ -1,0 +1,223 @@
+// The main window on a real X display with a window manager that frames it: where its outer frame
+// lands, what the settings file keeps across runs, and the pointer and the pop-up menu. The frame
+// and the pointer are observed from outside the program, by the X tools a user would use.
+#include "../ui/WindowFixture.h"
+
+#include "Unit1.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QWindow>
+
+using namespace quorvel;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+int field(const QString &text, const QString &label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) +
+                                     QStringLiteral(":\\s*(-?\\d+)"));
+    return pattern.match(text).captured(1).toInt();
+}
+
+// The outer frame as the X server and the window manager tell it: the window's place and size
+// with the frame extents the window manager published around it.
+QRect outerSeenByX(const QWidget &window)
+{
+    // The window system's own window, which a change of style replaces.
+    const QWindow *handle = window.windowHandle();
+    if (!handle)
+        return {};
+    const QString id = QString::number(handle->winId());
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString extents = run(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    if (info.isEmpty() || !m.hasMatch())
+        return {};
+    const int left = m.captured(1).toInt(), right = m.captured(2).toInt();
+    const int top = m.captured(3).toInt(), bottom = m.captured(4).toInt();
+    return QRect(field(info, QStringLiteral("Absolute upper-left X")) - left,
+                 field(info, QStringLiteral("Absolute upper-left Y")) - top,
+                 field(info, QStringLiteral("Width")) + left + right,
+                 field(info, QStringLiteral("Height")) + top + bottom);
+}
+
+bool within1Pixel(const QRect &a, const QRect &b)
+{
+    return qAbs(a.left() - b.left()) <= 1 && qAbs(a.top() - b.top()) <= 1 &&
+           qAbs(a.right() - b.right()) <= 1 && qAbs(a.bottom() - b.bottom()) <= 1;
+}
+
+QByteArray describe(const QRect &r)
+{
+    return QStringLiteral("%1 x %2 at (%3,%4)")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y())
+        .toUtf8();
+}
+
+void xdotool(const QStringList &arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+void rightClickAt(QPoint global)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("3")});
+}
+
+} // namespace
+
+class DesktopWindowTest : public quorvel::testing_support::WindowFixture
+{
+    Q_OBJECT
+
+    // Waits until the window manager has framed the window where it belongs.
+    bool settlesAt(const QRect &outer)
+    {
+        QRect seen;
+        for (int tries = 0; tries < 100; ++tries) {
+            QTest::qWait(50);
+            seen = outerSeenByX(*m_form);
+            if (within1Pixel(seen, outer)) {
+                // Late corrections from the window manager would still show up here.
+                QTest::qWait(300);
+                seen = outerSeenByX(*m_form);
+                if (within1Pixel(seen, outer))
+                    return true;
+            }
+        }
+        qWarning("outer frame %s, wanted %s", describe(seen).constData(),
+                 describe(outer).constData());
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"),
+                 "needs a real X display with a window manager: run it through "
+                 "scripts/desktop.sh (ctest -L desktop)");
+        QVERIFY2(run(QStringLiteral("xprop"),
+                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                     .contains(QStringLiteral("window id")),
+                 "no window manager runs on this display");
+    }
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
+
+    void firstRunOuterFrameIsTheDefault()
+    {
+        open();
+        QVERIFY(settlesAt(QRect(2, 2, 200, 200)));
+    }
+
+    void outerFrameRoundTripsThroughTheSettings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QRect>("outer");
+        QTest::newRow("no settings file: the defaults") << QByteArray() << QRect(2, 2, 200, 200);
+        QTest::newRow("a saved 420 x 300 window at (60,40)")
+            << QByteArray("[Quorvel]\nHeight=300\nWidth=420\nTop=40\nLeft=60\n")
+            << QRect(60, 40, 420, 300);
+        QTest::newRow("a window away from the corner, taller than wide")
+            << QByteArray("[Quorvel]\nHeight=510\nWidth=333\nTop=301\nLeft=517\n")
+            << QRect(517, 301, 333, 510);
+    }
+
+    void outerFrameRoundTripsThroughTheSettings()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QRect, outer);
+        if (!file.isEmpty())
+            writeSettings(file);
+        for (int run = 1; run <= 10; ++run) {
+            open();
+            QVERIFY2(settlesAt(outer), qPrintable(QStringLiteral("run %1").arg(run)));
+            closeForm();
+            const QByteArray saved = readSettings();
+            for (const QString &key : {QStringLiteral("Height=%1").arg(outer.height()),
+                                       QStringLiteral("Width=%1").arg(outer.width()),
+                                       QStringLiteral("Top=%1").arg(outer.top()),
+                                       QStringLiteral("Left=%1").arg(outer.left())})
+                QVERIFY2(saved.contains(key.toUtf8()),
+                         qPrintable(QStringLiteral("run %1: %2 missing in\n%3")
+                                        .arg(run)
+                                        .arg(key, QString::fromUtf8(saved))));
+        }
+    }
+
+    void stayOnTopToggledTwiceKeepsThePlaceAndSize()
+    {
+        writeSettings("[Quorvel]\nHeight=260\nWidth=310\nTop=120\nLeft=90\n");
+        const QRect outer(90, 120, 310, 260);
+        TForm1 &form = open();
+        QVERIFY(settlesAt(outer));
+        form.menuAction(Command::StayOnTop)->trigger();
+        QVERIFY(!form.stayOnTop());
+        QVERIFY(settlesAt(outer));
+        form.menuAction(Command::StayOnTop)->trigger();
+        QVERIFY(form.stayOnTop());
+        QVERIFY(form.isVisible());
+        QVERIFY(settlesAt(outer));
+        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+    }
+
+    void popupMenuOpensAtThePointer()
+    {
+        TForm1 &form = open();
+        QVERIFY(settlesAt(QRect(2, 2, 200, 200)));
+        QWidget *viewport = form.mainDisplay()->viewport();
+        const QPoint pointer = viewport->mapToGlobal(viewport->rect().center());
+        rightClickAt(pointer);
+        QTRY_VERIFY_WITH_TIMEOUT(form.popupMenu()->isVisible(), 5000);
+        const QPoint corner = form.popupMenu()->geometry().topLeft();
+        QVERIFY2((corner - pointer).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("menu at (%1,%2), pointer at (%3,%4)")
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(pointer.x())
+                                .arg(pointer.y())));
+        form.popupMenu()->close();
+    }
+
+    void showMenuFromThePopupBringsTheMenuBarBack()
+    {
+        TForm1 &form = open();
+        QVERIFY(settlesAt(QRect(2, 2, 200, 200)));
+        form.menuAction(Command::HideMenu)->trigger();
+        QTRY_VERIFY(!form.menuBar()->isVisible());
+        QWidget *viewport = form.mainDisplay()->viewport();
+        rightClickAt(viewport->mapToGlobal(viewport->rect().center()));
+        QMenu *popup = form.popupMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        QAction *showMenu = form.popupAction(Command::ShowMenu);
+        QVERIFY(!showMenu->isChecked());
+        const QPoint entry = popup->mapToGlobal(popup->actionGeometry(showMenu).center());
+        xdotool({QStringLiteral("mousemove"), QString::number(entry.x()),
+                 QString::number(entry.y()), QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(form.menuBar()->isVisible(), 5000);
+        QVERIFY(!form.menuAction(Command::HideMenu)->isChecked());
+        QVERIFY(showMenu->isChecked());
+    }
+};
+
+QTEST_MAIN(DesktopWindowTest)
+#include "DesktopWindowTest.moc"

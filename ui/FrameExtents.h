@@ -1,0 +1,31 @@
+// Reports the frame an X11 window manager draws around one window, read from the window's
+// _NET_FRAME_EXTENTS property each time the window manager sets or changes it. What to do with
+// the frame is the caller's business; other platforms have no watcher (create() gives none).
+#pragma once
+
+#include <QMargins>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quorvel {
+
+class FrameExtentsWatcher
+{
+public:
+    virtual ~FrameExtentsWatcher() = default;
+
+    // A watcher for `window`, or none when the application does not run on X11 or the window
+    // manager does not publish frame extents. `onChange` is called from the event loop, never
+    // from inside the native event dispatch.
+    static std::unique_ptr<FrameExtentsWatcher> create(QWidget *window,
+                                                       std::function<void(QMargins)> onChange);
+
+    // The extents set on the window now, if any, in the window's device-independent pixels.
+    virtual std::optional<QMargins> current() const = 0;
+};
+
+} // namespace quorvel

@@ -1,0 +1,164 @@
+#include "WindowPlacement.h"
+
+#include "FrameExtents.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace quorvel {
+
+QRect saneOuterRect(int left, int top, int width, int height, QSize minimum)
+{
+    const auto position = [](int value) {
+        return std::clamp(value, -geometryLimit, geometryLimit);
+    };
+    const auto size = [](int value, int least) {
+        return std::clamp(value, std::min(least, geometryLimit), geometryLimit);
+    };
+    return QRect(position(left), position(top), size(width, minimum.width()),
+                 size(height, minimum.height()));
+}
+
+QRect placeOnScreens(QRect wanted, const QList<QRect> &areas, QSize minimum)
+{
+    if (areas.isEmpty())
+        return wanted;
+    QRect desktop;
+    for (const QRect &area : areas)
+        desktop = desktop.united(area);
+    wanted.setSize(wanted.size().boundedTo(desktop.size()).expandedTo(minimum));
+    const QRect *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QRect &area : areas) {
+        if (area.intersects(wanted))
+            return wanted;
+        const QPoint d = area.center() - wanted.center();
+        const qint64 distance = qint64{d.x()} * d.x() + qint64{d.y()} * d.y();
+        if (!nearest || distance < nearestDistance) {
+            nearest = &area;
+            nearestDistance = distance;
+        }
+    }
+    const QRect area = *nearest;
+    wanted.setSize(wanted.size().boundedTo(area.size()).expandedTo(minimum));
+    wanted.moveLeft(std::clamp(wanted.left(), area.left(),
+                               std::max(area.left(), area.right() - wanted.width() + 1)));
+    wanted.moveTop(std::clamp(wanted.top(), area.top(),
+                              std::max(area.top(), area.bottom() - wanted.height() + 1)));
+    return wanted;
+}
+
+void FrameTracker::setWantedOuter(QRect outer)
+{
+    m_wanted = outer;
+    m_requested.reset();
+    if (m_frame)
+        m_requested = innerForWanted();
+}
+
+QRect FrameTracker::innerForWanted() const
+{
+    return m_wanted.marginsRemoved(frame());
+}
+
+std::optional<QRect> FrameTracker::frameReported(QMargins frame)
+{
+    if (m_frame == frame)
+        return std::nullopt;
+    m_frame = frame;
+    m_requested = innerForWanted();
+    return m_requested;
+}
+
+void FrameTracker::innerChanged(QRect inner)
+{
+    if (m_requested) {
+        if (inner == *m_requested)
+            m_requested.reset();
+        return;
+    }
+    if (m_frame)
+        m_wanted = inner.marginsAdded(*m_frame);
+}
+
+QRect FrameTracker::outerAround(QRect inner) const
+{
+    if (!m_frame)
+        return m_wanted;
+    return inner.marginsAdded(*m_frame);
+}
+
+WindowPlacement::WindowPlacement(QWidget *window) : QObject(window), m_window(window)
+{
+    m_extents =
+        FrameExtentsWatcher::create(window, [this](QMargins frame) { frameReported(frame); });
+    window->installEventFilter(this);
+}
+
+WindowPlacement::~WindowPlacement() = default;
+
+void WindowPlacement::restore(QRect outer)
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    m_tracker.setWantedOuter(placeOnScreens(outer, areas, m_window->minimumSize()));
+    const QRect inner = m_tracker.innerForWanted();
+    if (m_tracker.frameKnown()) {
+        askForInner(inner);
+        return;
+    }
+    // With no frame known yet, the position names the frame's corner and the window manager
+    // puts its frame there; the size is mended once the frame is reported.
+    m_window->resize(inner.size());
+    m_window->move(inner.topLeft());
+}
+
+QRect WindowPlacement::outerGeometry() const
+{
+    return m_tracker.outerAround(m_window->geometry());
+}
+
+void WindowPlacement::frameReported(QMargins frame)
+{
+    if (const auto inner = m_tracker.frameReported(frame))
+        askForInner(*inner);
+}
+
+void WindowPlacement::askForInner(QRect inner)
+{
+    m_window->setGeometry(inner);
+    // A geometry the window has already needs no answer from the window system.
+    m_tracker.innerChanged(m_window->geometry());
+}
+
+bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (!m_window->isVisible())
+            break;
+        m_tracker.innerChanged(m_window->geometry());
+        if (m_extents) {
+            if (const auto frame = m_extents->current())
+                frameReported(*frame);
+        } else if (const QWindow *handle = m_window->windowHandle()) {
+            frameReported(handle->frameMargins());
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace quorvel

@@ -1,0 +1,98 @@
+// Where the main window goes: the saved outer frame made safe and put onto a screen, and the inner
+// window sized so that the outer frame is what was asked, however late the window manager reports
+// the frame it draws. Reading and writing the saved numbers is the settings' business.
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quorvel {
+
+class FrameExtentsWatcher;
+
+// The largest value a saved position or size is taken at; anything beyond is clamped to it
+// before any arithmetic, so that no sum of two of them overflows.
+inline constexpr int geometryLimit = 100000;
+
+// The saved outer frame (left, top, width, height), each value clamped into a sane range first:
+// positions into [-geometryLimit, geometryLimit], sizes into [minimum, geometryLimit].
+QRect saneOuterRect(int left, int top, int width, int height, QSize minimum);
+
+// A rectangle that lies off every screen's usable area is moved onto the nearest one; one larger
+// than all the screens together is shrunk to them. Without screens it comes back unchanged.
+QRect placeOnScreens(QRect wanted, const QList<QRect> &areas, QSize minimum);
+
+// The bookkeeping of one window's outer frame, apart from any window: what the outer frame should
+// be, what the window manager said of its frame, and which inner geometry to ask for.
+class FrameTracker
+{
+public:
+    explicit FrameTracker(QRect wantedOuter = {}) : m_wanted(wantedOuter) {}
+
+    // Starts again from an outer frame; the frame already reported stays known.
+    void setWantedOuter(QRect outer);
+    QRect wantedOuter() const { return m_wanted; }
+
+    // The inner geometry that gives the wanted outer frame with the frame known so far (none
+    // known: the outer frame itself, for the window manager to put its frame around).
+    QRect innerForWanted() const;
+
+    // The window manager reported its frame. Returns the inner geometry to ask for when the frame
+    // is new or changed, so that the outer frame stays as wanted; nothing when it is the same.
+    std::optional<QRect> frameReported(QMargins frame);
+
+    // The inner window now has this geometry. While a requested geometry is on its way, other
+    // geometries are the window manager's own steps and change nothing; afterwards a move or a
+    // resize (by the user) becomes the new wanted outer frame.
+    void innerChanged(QRect inner);
+
+    bool frameKnown() const { return m_frame.has_value(); }
+    QMargins frame() const { return m_frame.value_or(QMargins()); }
+    // The outer frame around an inner geometry: the wanted one until a frame is known.
+    QRect outerAround(QRect inner) const;
+
+private:
+    QRect m_wanted;
+    std::optional<QMargins> m_frame;
+    std::optional<QRect> m_requested;
+};
+
+// Keeps a top-level window's outer frame where it is asked to be. On X11 with a window manager
+// that publishes _NET_FRAME_EXTENTS the frame comes from that property as soon as it is set or
+// changed; elsewhere from Qt's frame margins each time the window moves, resizes or shows.
+class WindowPlacement final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WindowPlacement(QWidget *window);
+    ~WindowPlacement() override;
+
+    // Places the window's outer frame at `outer` (clamped and put onto a screen first). Before the
+    // window is shown, or while it is hidden, it takes effect when it is shown.
+    void restore(QRect outer);
+    // The outer frame as it is now: the inner geometry with the frame around it.
+    QRect outerGeometry() const;
+    const FrameTracker &tracker() const { return m_tracker; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void frameReported(QMargins frame);
+    void askForInner(QRect inner);
+
+    QWidget *m_window;
+    FrameTracker m_tracker;
+    std::unique_ptr<FrameExtentsWatcher> m_extents;
+};
+
+} // namespace quorvel
