@@ -1,11 +1,13 @@
 // Starts the reader: the application, the main window with its settings, the message loop.
 #include "Dialogs.h"
+#include "FirstPaintProbe.h"
 #include "Settings.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTextEdit>
 
 #include <exception>
 
@@ -18,6 +20,7 @@ int main(int argc, char *argv[])
             quorvel::settingsFilePath(QCoreApplication::applicationDirPath().toStdString());
         quorvel::QtDialogs dialogs;
         quorvel::TForm1 form(settingsPath, dialogs);
+        quorvel::reportFirstPaint(form.mainDisplay()->viewport());
         form.show();
         QApplication::exec();
     } catch (const std::exception &error) {

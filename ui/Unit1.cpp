@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -393,10 +394,12 @@ void TForm1::Save1Click(Sender)
 
 void TForm1::Print1Click(Sender)
 {
-    if (!m_dialogs.setUpPrinter(this, m_printer))
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_dialogs.setUpPrinter(this, *m_printer))
         return;
     m_reader->showWholeBook();
-    m_display->setPrinter(&m_printer);
+    m_display->setPrinter(m_printer.get());
     m_display->print("Quorvel Vashendral.");
 }
 

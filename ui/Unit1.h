@@ -10,7 +10,6 @@
 #include "Settings.h"
 
 #include <QMainWindow>
-#include <QPrinter>
 #include <array>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 class QAction;
 class QFrame;
 class QMenu;
+class QPrinter;
 class QTextEdit;
 class QTimer;
 class QToolBar;
@@ -84,7 +84,8 @@ public:
     QMenu *popupMenu() const { return m_popupMenu; }
     FindDialog *findDialog() const { return m_findDialog; }
     TAboutBox *aboutBox() const { return m_aboutBox; }
-    QPrinter &printer() { return m_printer; }
+    // The printer chosen in the print dialog; none until the reader first prints.
+    QPrinter *printer() const { return m_printer.get(); }
     QAction *menuAction(Command id) const { return m_menuActions.at(id); }
     QAction *toolAction(Command id) const { return m_toolActions.at(id); }
     QAction *popupAction(Command id) const { return m_popupActions.at(id); }
@@ -129,7 +130,8 @@ private:
     QMenu *m_popupMenu = nullptr;
     FindDialog *m_findDialog = nullptr;
     TAboutBox *m_aboutBox = nullptr;
-    QPrinter m_printer{QPrinter::HighResolution};
+    // Made on the first print: making one loads the print system and asks it for its printers.
+    std::unique_ptr<QPrinter> m_printer;
 
     std::map<Command, QAction *> m_menuActions;
     std::map<Command, QAction *> m_toolActions;

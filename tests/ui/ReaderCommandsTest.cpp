@@ -234,6 +234,17 @@ private slots:
         QVERIFY(QFile::exists(pdf));
     }
 
+    void theChosenPrinterStaysForTheRun()
+    {
+        TForm1 &form = open();
+        const QString pdf = m_dir->filePath(QStringLiteral("chosen.pdf"));
+        m_dialogs->printToFile = pdf;
+        form.menuAction(Command::Print)->trigger();
+        m_dialogs->printToFile.clear();
+        form.menuAction(Command::Print)->trigger();
+        QCOMPARE(m_dialogs->printerTargetsOffered, QStringList({QString(), pdf}));
+    }
+
     void cancelledPrintShowsNothingNew()
     {
         TForm1 &form = open();

@@ -64,6 +64,7 @@ public:
     bool setUpPrinter(QWidget *, QPrinter &printer) override
     {
         ++printDialogs;
+        printerTargetsOffered.append(printer.outputFileName());
         if (printToFile.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -92,6 +93,8 @@ public:
     std::optional<FontChoice> fontAnswer;
     int printDialogs = 0;
     QString printToFile;
+    // The output file of the printer each print dialog was handed, in order.
+    QStringList printerTargetsOffered;
     std::vector<QWidget *> modalShown;
     std::function<void(QWidget *)> onShowModal;
     std::vector<QUrl> opened;

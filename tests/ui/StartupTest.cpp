@@ -1,0 +1,76 @@
+// The reader started as a whole process, as a user starts it: what it has loaded by the time its
+// first verse is painted.
+#include "FirstPaintProbe.h"
+
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class StartupTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void loadsNothingOfThePrintSystem_data();
+    void loadsNothingOfThePrintSystem();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_program;
+};
+
+void StartupTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // A copy in a directory of its own keeps the settings file beside it out of the build tree.
+    m_program = m_dir.filePath(QStringLiteral("quorvel"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORVEL_PROGRAM), m_program));
+}
+
+void StartupTest::loadsNothingOfThePrintSystem_data()
+{
+    QTest::addColumn<QString>("forbidden");
+    QTest::newRow("no print support plugin")
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport/");
+    QTest::newRow("no print server client library") << QStringLiteral("/libcups.so");
+}
+
+void StartupTest::loadsNothingOfThePrintSystem()
+{
+    QFETCH(QString, forbidden);
+
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(quorvel::firstPaintProbeVariable), QStringLiteral("1"));
+    reader.setProcessEnvironment(environment);
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(m_program, {});
+    QVERIFY2(reader.waitForStarted(10000), qPrintable(reader.errorString()));
+
+    QByteArray output;
+    while (!output.contains("first-paint") && reader.state() == QProcess::Running &&
+           reader.waitForReadyRead(20000))
+        output += reader.readAllStandardOutput();
+    QVERIFY2(output.contains("first-paint"), "the reader never painted its first verse");
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(reader.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString loaded = QString::fromUtf8(maps.readAll());
+    reader.kill();
+    reader.waitForFinished(10000);
+
+    // The check means something only if the program's own libraries are listed.
+    QVERIFY(loaded.contains(QStringLiteral("libQt6Widgets")));
+    for (const QStringView line : QStringView(loaded).split(QLatin1Char('\n')))
+        QVERIFY2(!line.contains(forbidden), qPrintable(line.toString()));
+}
+
+} // namespace
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "StartupTest.moc"

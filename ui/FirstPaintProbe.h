@@ -1,0 +1,17 @@
+// On request from the environment, reports on standard output the moment a widget is first
+// painted, so that a start-up measurement can time a whole process up to its first picture.
+// Reading the report, and the process's memory, is left to whoever started the process.
+#pragma once
+
+class QObject;
+
+namespace quorvel {
+
+// The variable that asks for the report; without it the probe does nothing.
+inline constexpr const char *firstPaintProbeVariable = "QUORVEL_FIRST_PAINT_PROBE";
+
+// Once the watched object has handled its first paint event, writes one line
+// "first-paint <nanoseconds on the monotonic clock>" to standard output.
+void reportFirstPaint(QObject *watched);
+
+} // namespace quorvel
