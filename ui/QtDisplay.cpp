@@ -54,6 +54,7 @@ int QtDisplay::toQt(int position) const
 
 int QtDisplay::fromQt(int position) const
 {
+    handOverPending();
     const QTextBlock block = m_edit->document()->findBlock(position);
     const auto line = static_cast<std::size_t>(std::max(block.blockNumber(), 0));
     if (line >= m_lineStarts.size())
@@ -63,6 +64,7 @@ int QtDisplay::fromQt(int position) const
 
 void QtDisplay::clear()
 {
+    m_pending.clear();
     m_edit->document()->clear();
     m_lineStarts.clear();
     m_length = 0;
@@ -71,12 +73,22 @@ void QtDisplay::clear()
 void QtDisplay::appendLine(std::string_view line)
 {
     const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    QTextCursor cursor(m_edit->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    cursor.insertBlock();
     m_lineStarts.push_back(m_length);
     m_length += static_cast<int>(text.size()) + 2;
+    m_pending += text;
+    m_pending += QLatin1Char('\n');
+    if (m_updateDepth == 0)
+        handOverPending();
+}
+
+void QtDisplay::handOverPending() const
+{
+    if (m_pending.isEmpty())
+        return;
+    QTextCursor cursor(m_edit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_pending); // every line feed becomes a paragraph break
+    m_pending.clear();
 }
 
 void QtDisplay::beginUpdate()
@@ -89,12 +101,15 @@ void QtDisplay::endUpdate()
 {
     if (m_updateDepth == 0)
         return;
-    if (--m_updateDepth == 0)
+    if (--m_updateDepth == 0) {
+        handOverPending();
         m_edit->setUpdatesEnabled(true); // repaints once
+    }
 }
 
 std::vector<std::string> QtDisplay::lines() const
 {
+    handOverPending();
     std::vector<std::string> result;
     result.reserve(m_lineStarts.size());
     QTextBlock block = m_edit->document()->firstBlock();
@@ -116,11 +131,13 @@ std::string QtDisplay::text() const
 
 int QtDisplay::selStart() const
 {
+    handOverPending();
     return fromQt(m_edit->textCursor().selectionStart());
 }
 
 void QtDisplay::setSelStart(int position)
 {
+    handOverPending();
     QTextCursor cursor = m_edit->textCursor();
     cursor.setPosition(toQt(position));
     m_edit->setTextCursor(cursor);
@@ -128,12 +145,14 @@ void QtDisplay::setSelStart(int position)
 
 int QtDisplay::selLength() const
 {
+    handOverPending();
     const QTextCursor cursor = m_edit->textCursor();
     return fromQt(cursor.selectionEnd()) - fromQt(cursor.selectionStart());
 }
 
 void QtDisplay::setSelLength(int length)
 {
+    handOverPending();
     const int start = selStart();
     const int end = std::clamp(start + std::max(length, 0), start, m_length);
     QTextCursor cursor = m_edit->textCursor();
@@ -144,6 +163,7 @@ void QtDisplay::setSelLength(int length)
 
 void QtDisplay::scrollCaretIntoView()
 {
+    handOverPending();
     m_edit->ensureCursorVisible();
 }
 
@@ -155,6 +175,7 @@ void QtDisplay::selectAll()
 
 void QtDisplay::copy()
 {
+    handOverPending();
     if (m_edit->textCursor().hasSelection())
         m_edit->copy();
 }

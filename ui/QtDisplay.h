@@ -52,12 +52,18 @@ private:
     int fromQt(int position) const;
     int lineLength(std::size_t line) const;
     QPalette systemPalette() const;
+    // Hands the lines appended inside an update bracket to the document. Whatever reads or
+    // places positions calls it first, so the buffering never shows.
+    void handOverPending() const;
 
     QTextEdit *m_edit;
     QPrinter *m_printer = nullptr;
     std::vector<int> m_lineStarts; // contract position of each line's first character
     int m_length = 0;
     int m_updateDepth = 0;
+    // Lines appended inside the update bracket and not yet in the document, each ending in a
+    // paragraph break: one insertion lays the document out once instead of once per line.
+    mutable QString m_pending;
     DisplayFont m_font;
     Color m_background = clWindow;
 };

@@ -1,11 +1,16 @@
 // The display contract, run against the display over Qt's text widget.
 #include "../common/DisplayContract.h"
 
+#include "BookText.h"
 #include "QtDisplay.h"
 
 #include <QApplication>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 namespace {
 
@@ -106,6 +111,74 @@ TEST(QtDisplay, systemColoursFollowThePalette)
     EXPECT_EQ(display.edit().palette().color(QPalette::Text), QColor(230, 230, 210));
     QApplication::setPalette(original);
 }
+
+// Each insertion into the document lays it out again, so a batch must arrive in one piece.
+struct BatchCase
+{
+    const char *name;
+    std::function<void(quorvel::Display &)> run;
+    int insertions;
+};
+
+void PrintTo(const BatchCase &batch, std::ostream *out)
+{
+    *out << batch.name;
+}
+
+class QtDisplayBatches : public testing::TestWithParam<BatchCase>
+{
+};
+
+TEST_P(QtDisplayBatches, reachTheDocumentOnceAtTheOutermostEnd)
+{
+    OwnedQtDisplay display;
+    int insertions = 0;
+    QObject::connect(display.edit().document(), &QTextDocument::contentsChange,
+                     // Clearing puts back the document's one empty paragraph: one character
+                     // that is no line of ours.
+                     [&](int, int, int added) { insertions += added > 1 ? 1 : 0; });
+    GetParam().run(display);
+    EXPECT_EQ(insertions, GetParam().insertions);
+    const QString shown = display.edit().toPlainText();
+    EXPECT_EQ(shown, QString::fromStdString(display.text())
+                         .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+const BatchCase batchCases[] = {
+    {"whole_book_in_one_piece",
+     [](quorvel::Display &display) { quorvel::BookText::compiledIn().ShowWholeBook(display); }, 1},
+    {"nested_brackets_wait_for_the_outermost_end",
+     [](quorvel::Display &display) {
+         quorvel::UpdateBracket outer(display);
+         display.appendLine("first");
+         {
+             quorvel::UpdateBracket inner(display);
+             display.appendLine("second");
+         }
+         display.appendLine("third");
+     },
+     1},
+    {"a_read_inside_the_bracket_sees_every_line",
+     [](quorvel::Display &display) {
+         quorvel::UpdateBracket bracket(display);
+         display.appendLine("first");
+         display.setSelStart(3);
+         display.appendLine("second");
+         EXPECT_EQ(display.selStart(), 3);
+     },
+     2},
+    {"lines_outside_a_bracket_arrive_one_by_one",
+     [](quorvel::Display &display) {
+         display.appendLine("first");
+         display.appendLine("second");
+     },
+     2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Qt, QtDisplayBatches, testing::ValuesIn(batchCases),
+                         [](const testing::TestParamInfo<BatchCase> &row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace
 
