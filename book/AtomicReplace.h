@@ -4,15 +4,37 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quorvel {
 
-// Writes the content to a new temporary file beside the target (named after the target and this
-// process's id), flushes it to the disk, gives it the old file's permissions and owner, and
-// renames it over the target. A symbolic link is followed, so the file it points to is replaced
-// and the link stays. On failure the temporary file is removed, the target is left as it was and
-// std::system_error is thrown.
+// The reason given for a path that names a device, a pipe or a socket where a regular file is
+// wanted. Its message is "Not a regular file".
+std::error_code notRegularFileError();
+
+// Writes the content to a temporary file in the target's folder, flushes it to the disk, gives it
+// the old file's permissions and owner, and renames it over the target.
+//
+// Only a regular file is ever replaced. A symbolic link is followed (link after link) to a
+// regular file, which is replaced while the link stays, or to a name that does not exist yet,
+// which is created. Anything else at the end of the links (a directory, a device, a pipe, a
+// socket) is refused and left untouched.
+//
+// On failure nothing of this save stays on the disk, the target is left as it was and
+// std::system_error is thrown, its message being the path as given followed by the system's
+// reason ("/home/ann/book.txt: No space left on device"): never the temporary file's name.
 void replaceFileContents(const std::string &path, std::string_view contents);
+
+// The temporary file a save of this target writes first: a fixed, short name in the same folder
+// (".quorvel-" and eight hex digits from the target's name, 21 bytes), so that any name a folder
+// accepts can be saved, and a file left behind by a save that was killed is found and removed by
+// the next save of the same target. target is the file finally replaced, after links.
+//
+// Each save holds an exclusive flock() on its temporary file from creating it to renaming it. A
+// later save that finds the name taken can therefore tell a live save (the lock is held: it
+// writes its own file under a longer, unique name instead, and never touches the other one) from
+// a leftover (the lock is free: the file is removed and the name taken afresh).
+std::string temporaryPathFor(const std::string &target);
 
 // Creates the missing directories of the path's parent, new ones readable only by their owner.
 // Throws std::system_error when one cannot be created.

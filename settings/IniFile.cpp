@@ -2,9 +2,11 @@
 
 #include "AtomicReplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -136,30 +138,53 @@ IniFile::IniFile(std::string_view text)
 
 IniFile IniFile::readFile(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe returns at once instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return IniFile();
-        throw std::system_error(errno, std::generic_category(), "open " + path);
+        throw std::system_error(errno, std::generic_category(), path);
     }
+    const auto fail = [&](std::error_code reason) {
+        ::close(fd);
+        throw std::system_error(reason, path);
+    };
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        fail({errno, std::generic_category()});
+    if (S_ISDIR(status.st_mode))
+        fail({EISDIR, std::generic_category()});
+    if (!S_ISREG(status.st_mode))
+        fail(notRegularFileError());
+
+    // One byte past the limit tells a file of exactly maxFileSize bytes from a larger one.
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    std::size_t size = 0;
+    while (size <= maxFileSize) {
+        content.resize(std::min(std::max(size * 2, std::size_t{65536}), maxFileSize + 1));
+        const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            // A directory opens fine and fails here, as do disk errors.
-            const int error = errno;
-            ::close(fd);
-            throw std::system_error(error, std::generic_category(), "read " + path);
-        }
+        if (got < 0)
+            fail({errno, std::generic_category()});
         if (got == 0)
             break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    return IniFile(content);
+    content.resize(size);
+    if (size <= maxFileSize)
+        return IniFile(content);
+
+    // Only whole lines are kept, so that no line is ever cut in two.
+    const std::size_t lastFeed = content.rfind('\n', maxFileSize - 1);
+    if (lastFeed != std::string::npos)
+        content.resize(lastFeed + 1);
+    else
+        content.resize(content.starts_with(byteOrderMark) ? byteOrderMark.size() : 0);
+    IniFile file(content);
+    file.m_whole = false;
+    return file;
 }
 
 std::optional<std::string> IniFile::readString(std::string_view section, std::string_view key) const
@@ -245,6 +270,8 @@ std::string IniFile::text() const
 
 void IniFile::writeFile(const std::string &path) const
 {
+    if (!m_whole)
+        throw std::system_error(EFBIG, std::generic_category(), path);
     replaceFileContents(path, text());
 }
 

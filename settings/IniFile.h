@@ -28,10 +28,19 @@ public:
     IniFile() = default;
     explicit IniFile(std::string_view text);
 
-    // A missing file reads as an empty one. Any other failure to read throws std::system_error,
-    // so that a caller about to rewrite the file never mistakes an unreadable file for an empty
-    // one.
+    // No more of a file than this is ever read.
+    static constexpr std::size_t maxFileSize = std::size_t{1} << 20;
+
+    // Reads a regular file, following links. A missing file reads as an empty one. A directory,
+    // a device, a pipe or a socket is refused without waiting on it or reading a byte of it. A
+    // file larger than maxFileSize is read up to its last line end within that size, and the
+    // result is not whole. Any failure throws std::system_error (its message the path and the
+    // system's reason), so that a caller about to rewrite the file never mistakes an unreadable
+    // file for an empty one.
     static IniFile readFile(const std::string &path);
+
+    // False for a file that was read only in part (see readFile).
+    bool isWhole() const { return m_whole; }
 
     // The value of the key, or nothing when the section or key is missing. A value ends at a NUL
     // byte, as it always has.
@@ -48,7 +57,8 @@ public:
     std::string text() const;
 
     // Replaces the file on disk by this content in one step (see AtomicReplace.h). Throws
-    // std::system_error when the system refuses.
+    // std::system_error when the system refuses, and refuses (as "File too large") to write a
+    // file that was not read whole, which would drop the part that was never read.
     void writeFile(const std::string &path) const;
 
 private:
@@ -63,6 +73,7 @@ private:
 
     std::string m_byteOrderMark;
     std::vector<Line> m_lines;
+    bool m_whole = true;
 };
 
 } // namespace quorvel

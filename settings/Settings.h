@@ -59,12 +59,15 @@ private:
 
 // Reads every key; each missing or unreadable key, or a missing or unreadable file, gives the
 // default. Integers go through readInteger; a boolean is true for any integer but 0; sizes and
-// positions come as they are written, even zero or negative, for the window to clamp.
+// positions come as they are written, even zero or negative, for the window to clamp. Only a
+// regular file is read, and only its first IniFile::maxFileSize bytes (see IniFile::readFile):
+// a pipe, a device or a huge file never holds up the start.
 Settings LoadSettings(const std::string &path);
 
 // Writes every key into the file, keeping every other line of it, and replaces the file in one
 // step: on failure SettingsWriteError is thrown and the old file is left byte for byte. Missing
-// parent directories are created.
+// parent directories are created. A file that is not a regular file, or one too large to have
+// been read whole, is never replaced: SettingsWriteError.
 void SaveSettings(const std::string &path, const Settings &settings);
 
 // The same two walks over a file already in memory.

@@ -4,17 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
 
 using testing::entries;
+using testing::FileSizeLimit;
 using testing::readText;
+using testing::rowName;
 using testing::TempDir;
 using testing::writeText;
+namespace fs = std::filesystem;
 
 mode_t modeOf(const std::string &path)
 {
@@ -73,6 +84,348 @@ TEST_F(AtomicReplace, parentDirectoriesAreCreatedForTheOwnerOnly)
     EXPECT_EQ(modeOf(m_dir.file("config/Quorvel")), 0700u);
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("config/Quorvel/Quorvel.ini")));
 }
+
+// Nodes that are not regular files. Tests never aim a save at a real device: as the superuser a
+// single mistake would replace it. A pipe and a socket take the same road through the code.
+void makeFifo(const std::string &path)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+
+void makeSocket(const std::string &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(fd); // the socket's name stays
+}
+
+// What a name is: its kind and its inode, to show that it was left untouched.
+std::pair<mode_t, ino_t> identityOf(const std::string &path)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return {0, 0};
+    return {status.st_mode & S_IFMT, status.st_ino};
+}
+
+// Everything under the directory, so that a stray temporary file anywhere is seen.
+std::vector<std::string> everything(const std::string &directory)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::recursive_directory_iterator(directory))
+        names.push_back(entry.path().lexically_relative(directory).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Saves that must be refused --------------------------------------------------------------
+
+struct RefusedTarget
+{
+    const char *name;
+    // Prepares the directory (with a folder "elsewhere") and gives the path to save to and the
+    // node that must stay untouched.
+    std::function<std::pair<std::string, std::string>(const TempDir &)> prepare;
+    const char *reason;
+};
+
+void PrintTo(const RefusedTarget &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class RefusedTargets : public AtomicReplace, public ::testing::WithParamInterface<RefusedTarget>
+{
+};
+
+TEST_P(RefusedTargets, areLeftUntouchedWithTheSystemsReasonForTheChosenPath)
+{
+    const RefusedTarget &row = GetParam();
+    fs::create_directory(m_dir.file("elsewhere"));
+    const auto [path, node] = row.prepare(m_dir);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const auto nodeBefore = identityOf(node);
+    const auto before = everything(m_dir.path());
+
+    try {
+        replaceFileContents(path, "new");
+        FAIL() << "the save was not refused";
+    } catch (const std::system_error &error) {
+        EXPECT_EQ(std::string(error.what()), path + ": " + row.reason);
+    }
+    EXPECT_EQ(identityOf(node), nodeBefore);
+    EXPECT_EQ(everything(m_dir.path()), before);
+}
+
+std::pair<std::string, std::string> linkTo(const TempDir &dir, const std::string &node)
+{
+    const std::string link = dir.file("book.txt");
+    fs::create_symlink(node, link);
+    return {link, node};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedTargets,
+    ::testing::Values(
+        RefusedTarget{"pipe",
+                      [](const TempDir &dir) {
+                          makeFifo(dir.file("book.txt"));
+                          return std::pair{dir.file("book.txt"), dir.file("book.txt")};
+                      },
+                      "Not a regular file"},
+        RefusedTarget{"socket",
+                      [](const TempDir &dir) {
+                          makeSocket(dir.file("book.txt"));
+                          return std::pair{dir.file("book.txt"), dir.file("book.txt")};
+                      },
+                      "Not a regular file"},
+        RefusedTarget{"directory",
+                      [](const TempDir &dir) {
+                          return std::pair{dir.file("elsewhere"), dir.file("elsewhere")};
+                      },
+                      "Is a directory"},
+        RefusedTarget{"link_to_a_pipe_in_another_folder",
+                      [](const TempDir &dir) {
+                          makeFifo(dir.file("elsewhere/pipe"));
+                          return linkTo(dir, dir.file("elsewhere/pipe"));
+                      },
+                      "Not a regular file"},
+        RefusedTarget{"relative_link_to_a_socket",
+                      [](const TempDir &dir) {
+                          makeSocket(dir.file("elsewhere/socket"));
+                          fs::create_symlink("elsewhere/socket", dir.file("book.txt"));
+                          return std::pair{dir.file("book.txt"), dir.file("elsewhere/socket")};
+                      },
+                      "Not a regular file"},
+        RefusedTarget{"link_to_a_directory",
+                      [](const TempDir &dir) { return linkTo(dir, dir.file("elsewhere")); },
+                      "Is a directory"},
+        RefusedTarget{"chain_of_links_to_a_pipe",
+                      [](const TempDir &dir) {
+                          makeFifo(dir.file("elsewhere/pipe"));
+                          fs::create_symlink(dir.file("elsewhere/pipe"),
+                                             dir.file("elsewhere/second"));
+                          return linkTo(dir, dir.file("elsewhere/second"));
+                      },
+                      "Not a regular file"},
+        RefusedTarget{"loop_of_links",
+                      [](const TempDir &dir) {
+                          fs::create_symlink(dir.file("book.txt"), dir.file("elsewhere/loop"));
+                          return linkTo(dir, dir.file("elsewhere/loop"));
+                      },
+                      "Too many levels of symbolic links"},
+        RefusedTarget{"link_into_a_missing_folder",
+                      [](const TempDir &dir) { return linkTo(dir, dir.file("absent/book.txt")); },
+                      "No such file or directory"},
+        RefusedTarget{"name_longer_than_the_folder_allows",
+                      [](const TempDir &dir) {
+                          const std::string name = dir.file(std::string(256, 'n'));
+                          return std::pair{name, name};
+                      },
+                      "File name too long"}),
+    rowName);
+
+// Saves that must succeed -----------------------------------------------------------------
+
+struct AcceptedTarget
+{
+    const char *name;
+    // Prepares the directory and gives the path to save to and the file that must then hold
+    // the new content.
+    std::function<std::pair<std::string, std::string>(const TempDir &)> prepare;
+};
+
+void PrintTo(const AcceptedTarget &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class AcceptedTargets : public AtomicReplace, public ::testing::WithParamInterface<AcceptedTarget>
+{
+};
+
+TEST_P(AcceptedTargets, holdTheNewContentAndNothingElseIsLeft)
+{
+    const AcceptedTarget &row = GetParam();
+    fs::create_directory(m_dir.file("elsewhere"));
+    const auto [path, file] = row.prepare(m_dir);
+    const bool viaLink = fs::is_symlink(path);
+    auto expected = everything(m_dir.path());
+    if (std::find(expected.begin(), expected.end(),
+                  fs::path(file).lexically_relative(m_dir.path()).string()) == expected.end()) {
+        expected.push_back(fs::path(file).lexically_relative(m_dir.path()).string());
+        std::sort(expected.begin(), expected.end());
+    }
+
+    replaceFileContents(path, "new");
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(fs::is_symlink(path), viaLink);
+    EXPECT_EQ(everything(m_dir.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AcceptedTargets,
+    ::testing::Values(
+        AcceptedTarget{"new_file",
+                       [](const TempDir &dir) {
+                           return std::pair{dir.file("book.txt"), dir.file("book.txt")};
+                       }},
+        AcceptedTarget{"name_of_250_bytes",
+                       [](const TempDir &dir) {
+                           const std::string name = dir.file(std::string(246, 'n') + ".txt");
+                           writeText(name, "old");
+                           return std::pair{name, name};
+                       }},
+        AcceptedTarget{"longest_name_the_folder_allows",
+                       [](const TempDir &dir) {
+                           const std::string name = dir.file(std::string(255, 'n'));
+                           return std::pair{name, name};
+                       }},
+        AcceptedTarget{"link_to_a_file_in_another_folder",
+                       [](const TempDir &dir) {
+                           writeText(dir.file("elsewhere/book.txt"), "old");
+                           return linkTo(dir, dir.file("elsewhere/book.txt"));
+                       }},
+        AcceptedTarget{"chain_of_relative_links",
+                       [](const TempDir &dir) {
+                           writeText(dir.file("elsewhere/book.txt"), "old");
+                           fs::create_symlink("book.txt", dir.file("elsewhere/second"));
+                           fs::create_symlink("elsewhere/second", dir.file("first"));
+                           return std::pair{dir.file("first"), dir.file("elsewhere/book.txt")};
+                       }},
+        AcceptedTarget{
+            "link_to_a_name_not_there_yet",
+            [](const TempDir &dir) { return linkTo(dir, dir.file("elsewhere/new.txt")); }}),
+    rowName);
+
+// What a save that did not finish leaves ---------------------------------------------------
+
+struct Leftover
+{
+    const char *name;
+    std::function<void(const std::string &temporary, const TempDir &)> plant;
+};
+
+void PrintTo(const Leftover &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class Leftovers : public AtomicReplace, public ::testing::WithParamInterface<Leftover>
+{
+};
+
+TEST_P(Leftovers, areRemovedByTheNextSave)
+{
+    const std::string file = m_dir.file("book.txt");
+    writeText(file, "old");
+    fs::create_directory(m_dir.file("elsewhere"));
+    writeText(m_dir.file("elsewhere/other"), "other");
+    const std::string temporary = temporaryPathFor(file);
+    ASSERT_EQ(fs::path(temporary).parent_path(), fs::path(m_dir.path()));
+    GetParam().plant(temporary, m_dir);
+
+    replaceFileContents(file, "new");
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(readText(m_dir.file("elsewhere/other")), "other");
+    EXPECT_EQ(everything(m_dir.path()),
+              (std::vector<std::string>{"book.txt", "elsewhere", "elsewhere/other"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Leftovers,
+    ::testing::Values(Leftover{"half_written_file",
+                               [](const std::string &temporary, const TempDir &) {
+                                   writeText(temporary, "half a bo");
+                                   ::chmod(temporary.c_str(), 0);
+                               }},
+                      Leftover{"pipe", [](const std::string &temporary,
+                                          const TempDir &) { makeFifo(temporary); }},
+                      Leftover{"link_to_someone_elses_file",
+                               [](const std::string &temporary, const TempDir &dir) {
+                                   fs::create_symlink(dir.file("elsewhere/other"), temporary);
+                               }}),
+    rowName);
+
+TEST_F(AtomicReplace, temporaryNameIsShortAndFixedForEachTarget)
+{
+    for (const std::string name : {"a", "Quorvel.ini", std::string(255, 'n').c_str()}) {
+        const std::string temporary = temporaryPathFor(m_dir.file(name));
+        EXPECT_EQ(temporary, temporaryPathFor(m_dir.file(name)));
+        EXPECT_EQ(fs::path(temporary).filename().string().size(), 21u) << temporary;
+    }
+    EXPECT_NE(temporaryPathFor(m_dir.file("a")), temporaryPathFor(m_dir.file("b")));
+    EXPECT_EQ(temporaryPathFor("book.txt").substr(0, 2), "./");
+}
+
+TEST_F(AtomicReplace, aSaveUnderWayKeepsItsTemporaryFileAndASecondSaveStillSucceeds)
+{
+    const std::string file = m_dir.file("book.txt");
+    const std::string temporary = temporaryPathFor(file);
+    writeText(temporary, "being written");
+    const int live = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    replaceFileContents(file, "second");
+    EXPECT_EQ(readText(file), "second");
+    EXPECT_EQ(readText(temporary), "being written");
+    EXPECT_EQ(entries(m_dir.path()).size(), 2u);
+
+    ::close(live); // that save ended without finishing; the next one clears its file away
+    replaceFileContents(file, "third");
+    EXPECT_EQ(readText(file), "third");
+    EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"book.txt"});
+}
+
+// Failures while writing -------------------------------------------------------------------
+
+struct FailedWrite
+{
+    const char *name;
+    bool throughLink;
+};
+
+void PrintTo(const FailedWrite &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FailedWrites : public AtomicReplace, public ::testing::WithParamInterface<FailedWrite>
+{
+};
+
+TEST_P(FailedWrites, nameTheChosenPathKeepTheOldFileAndLeaveNothingBehind)
+{
+    fs::create_directory(m_dir.file("elsewhere"));
+    const std::string file = m_dir.file("elsewhere/" + std::string(240, 'n') + ".txt");
+    writeText(file, "old");
+    std::string path = file;
+    if (GetParam().throughLink) {
+        path = m_dir.file("book.txt");
+        fs::create_symlink(file, path);
+    }
+    const auto before = everything(m_dir.path());
+    try {
+        FileSizeLimit fullDisk(16);
+        replaceFileContents(path, std::string(4096, 'x'));
+        FAIL() << "the write did not fail";
+    } catch (const std::system_error &error) {
+        EXPECT_EQ(std::string(error.what()), path + ": File too large");
+    }
+    EXPECT_EQ(readText(file), "old");
+    EXPECT_EQ(everything(m_dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FailedWrites,
+                         ::testing::Values(FailedWrite{"full_disk", false},
+                                           FailedWrite{"full_disk_through_a_link", true}),
+                         rowName);
 
 } // namespace
 } // namespace quorvel

@@ -28,6 +28,7 @@ void PrintTo(const Settings &s, std::ostream *out)
 namespace {
 
 using namespace std::string_literals;
+using testing::FileSizeLimit;
 using testing::readText;
 using testing::rowName;
 using testing::TempDir;
@@ -361,29 +362,6 @@ protected:
 
     TempDir m_dir;
     std::filesystem::path m_startDir = std::filesystem::current_path();
-};
-
-// Caps the size of any file this process writes, as a full disk would.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 TEST_P(RefusedSaves, reportTheFullPathAndLeaveEveryFileAsItWas)
