@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -207,6 +209,80 @@ TEST(IniDisk, writtenFileReadsBack)
     EXPECT_EQ(testing::readText(dir.file("Quorvel.ini")), "; kept\r\n\r\n[Quorvel]\r\nBold=1\r\n");
     EXPECT_EQ(IniFile::readFile(dir.file("Quorvel.ini")).text(), file.text());
 }
+
+// Only so much of a file is read: a larger one is read up to its last line end within the cap
+// and is then never written back, which would drop the rest of it.
+struct CapCase
+{
+    const char *name;
+    std::string text;
+    std::string expectedText;
+    bool whole;
+};
+
+void PrintTo(const CapCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class IniFileSize : public ::testing::TestWithParam<CapCase>
+{
+};
+
+TEST_P(IniFileSize, isReadUpToTheCapInWholeLines)
+{
+    const CapCase &row = GetParam();
+    testing::TempDir dir;
+    const std::string path = dir.file("Quorvel.ini");
+    testing::writeText(path, row.text);
+
+    IniFile file = IniFile::readFile(path);
+    EXPECT_TRUE(file.text() == row.expectedText)
+        << file.text().size() << " bytes read, " << row.expectedText.size() << " expected";
+    EXPECT_EQ(file.isWhole(), row.whole);
+
+    file.writeString("Quorvel", "Bold", "1");
+    if (row.whole) {
+        file.writeFile(path);
+        EXPECT_EQ(IniFile::readFile(path).readString("Quorvel", "Bold"), "1");
+        return;
+    }
+    try {
+        file.writeFile(path);
+        FAIL() << "a file read in part was written back";
+    } catch (const std::system_error &error) {
+        EXPECT_EQ(std::string(error.what()), path + ": File too large");
+    }
+    EXPECT_TRUE(testing::readText(path) == row.text);
+    EXPECT_EQ(testing::entries(dir.path()), std::vector<std::string>{"Quorvel.ini"});
+}
+
+// Lines of 64 bytes, line end included, up to the given size.
+std::string filler(std::size_t size)
+{
+    std::string text;
+    while (text.size() + 64 <= size)
+        text += "; " + std::string(61, '-') + "\n";
+    return text;
+}
+
+constexpr std::size_t cap = IniFile::maxFileSize;
+static_assert(cap % 64 == 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniFileSize,
+    ::testing::Values(CapCase{"exactly_the_cap_is_read_whole", "[Q]\na=1\n" + filler(cap - 8),
+                              "[Q]\na=1\n" + filler(cap - 8), true},
+                      CapCase{"one_byte_over_keeps_every_whole_line", filler(cap) + "x",
+                              filler(cap), false},
+                      CapCase{"a_line_across_the_cap_is_left_out",
+                              filler(cap - 64) + "Font Name=" + std::string(100, 'x') + "\n",
+                              filler(cap - 64), false},
+                      CapCase{"one_line_of_ten_megabytes_reads_as_nothing",
+                              "Font Name=" + std::string(10 << 20, 'x'), "", false},
+                      CapCase{"a_byte_order_mark_stays_before_a_huge_line",
+                              "\xEF\xBB\xBF" + std::string(2 << 20, 'x'), "\xEF\xBB\xBF", false}),
+    testing::rowName);
 
 } // namespace
 } // namespace quorvel

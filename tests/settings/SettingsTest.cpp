@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -306,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Quorvel]\0\nFont Size=\0\n\0\0\0\nBold=1\0\n[Quorvel\0]\nItalic=1\n"s,
                 [](Settings &s) { s.bold = true; }},
         BadFile{"enormous_lines",
-                "[Quorvel]\nFont Name=" + std::string(1 << 20, 'x') + "\n; " +
-                    std::string(1 << 20, 'y') + "\nFont Size=20\n",
+                "[Quorvel]\nFont Name=" + std::string(512 << 10, 'x') + "\n; " +
+                    std::string(256 << 10, 'y') + "\nFont Size=20\n",
                 [](Settings &s) {
                     s.fontName = std::string(2047, 'x');
                     s.fontSize = 20;
@@ -425,6 +426,129 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true}),
     rowName);
+
+// Settings files that are not regular files, and huge ones ----------------------------------
+
+// Ends the test process, failing it, if a step waits: a pipe opened for reading waits for a
+// writer, and a device such as /dev/zero never ends.
+class HangGuard
+{
+public:
+    HangGuard() { ::alarm(5); }
+    HangGuard(const HangGuard &) = delete;
+    HangGuard &operator=(const HangGuard &) = delete;
+    ~HangGuard() { ::alarm(0); }
+};
+
+// What a name is: its kind and its inode, to show that it was left untouched.
+std::pair<mode_t, ino_t> identityOf(const std::string &path)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return {0, 0};
+    return {status.st_mode & S_IFMT, status.st_ino};
+}
+
+struct OddFile
+{
+    const char *name;
+    // Puts something at the settings path; gives the node behind it, which must stay untouched.
+    std::function<std::string(const TempDir &, const std::string &path)> make;
+    // Saves are tried only where nothing real is at stake: never at a real device, which a
+    // mistake would replace when the tests run as the superuser.
+    bool tryToSave;
+};
+
+void PrintTo(const OddFile &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class OddFiles : public SettingsFile, public ::testing::WithParamInterface<OddFile>
+{
+};
+
+TEST_P(OddFiles, startWithTheDefaultsAndAreNeverReplaced)
+{
+    const OddFile &row = GetParam();
+    const std::string node = row.make(m_dir, path());
+    const auto nodeBefore = identityOf(node);
+    const auto linkBefore = identityOf(path());
+    const auto entriesBefore = testing::entries(m_dir.path());
+    {
+        HangGuard guard;
+        EXPECT_EQ(LoadSettings(path()), Settings());
+    }
+    if (row.tryToSave) {
+        HangGuard guard;
+        try {
+            SaveSettings(path(), Settings());
+            FAIL() << "the save was not refused";
+        } catch (const SettingsWriteError &error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path());
+        }
+    }
+    EXPECT_EQ(identityOf(node), nodeBefore);
+    EXPECT_EQ(identityOf(path()), linkBefore);
+    EXPECT_EQ(testing::entries(m_dir.path()), entriesBefore);
+}
+
+std::string pipeAt(const std::string &path)
+{
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+std::string linkTo(const std::string &node, const std::string &path)
+{
+    std::filesystem::create_symlink(node, path);
+    return node;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OddFiles,
+    ::testing::Values(
+        OddFile{"pipe", [](const TempDir &, const std::string &path) { return pipeAt(path); },
+                true},
+        OddFile{"link_to_a_pipe",
+                [](const TempDir &dir, const std::string &path) {
+                    return linkTo(pipeAt(dir.file("pipe")), path);
+                },
+                true},
+        OddFile{"directory",
+                [](const TempDir &, const std::string &path) {
+                    std::filesystem::create_directory(path);
+                    writeText(path + "/inside", "x");
+                    return path;
+                },
+                true},
+        OddFile{"link_to_dev_zero",
+                [](const TempDir &, const std::string &path) { return linkTo("/dev/zero", path); },
+                false},
+        OddFile{
+            "link_to_dev_urandom",
+            [](const TempDir &, const std::string &path) { return linkTo("/dev/urandom", path); },
+            false}),
+    rowName);
+
+TEST_F(SettingsFile, aHugeFileIsReadInPartAndNeverReplaced)
+{
+    std::string text =
+        "[Quorvel]\nFont Size=20\n; " + std::string(IniFile::maxFileSize, '-') + "\nBold=1\n";
+    givenFile(text);
+    Settings expected;
+    expected.fontSize = 20;
+    EXPECT_EQ(LoadSettings(path()), expected);
+
+    try {
+        SaveSettings(path(), expected);
+        FAIL() << "a file read in part was replaced";
+    } catch (const SettingsWriteError &error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path());
+    }
+    EXPECT_TRUE(readText(path()) == text);
+    EXPECT_EQ(testing::entries(m_dir.path()), std::vector<std::string>{"Quorvel.ini"});
+}
 
 // Where the file lives -------------------------------------------------------------------
 
