@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel {
@@ -209,6 +213,55 @@ TEST(IniDisk, writtenFileReadsBack)
     EXPECT_EQ(testing::readText(dir.file("Quorvel.ini")), "; kept\r\n\r\n[Quorvel]\r\nBold=1\r\n");
     EXPECT_EQ(IniFile::readFile(dir.file("Quorvel.ini")).text(), file.text());
 }
+
+// Nothing but a regular file is read: not a byte of a device, and no wait on a pipe.
+struct OddNode
+{
+    const char *name;
+    std::function<std::string(const testing::TempDir &)> make;
+    const char *reason;
+};
+
+void PrintTo(const OddNode &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class IniFileKinds : public ::testing::TestWithParam<OddNode>
+{
+};
+
+TEST_P(IniFileKinds, areRefusedWithTheirReason)
+{
+    testing::TempDir dir;
+    const std::string path = GetParam().make(dir);
+    ::alarm(5); // a read that waits ends the test run instead of hanging it
+    try {
+        (void)IniFile::readFile(path);
+        ADD_FAILURE() << "read as a settings file";
+    } catch (const std::system_error &error) {
+        EXPECT_EQ(std::string(error.what()), path + ": " + GetParam().reason);
+    }
+    ::alarm(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniFileKinds,
+    ::testing::Values(OddNode{"pipe",
+                              [](const testing::TempDir &dir) {
+                                  ::mkfifo(dir.file("pipe").c_str(), 0600);
+                                  return dir.file("pipe");
+                              },
+                              "Not a regular file"},
+                      OddNode{"link_to_dev_zero",
+                              [](const testing::TempDir &dir) {
+                                  std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
+                                  return dir.file("zero");
+                              },
+                              "Not a regular file"},
+                      OddNode{"directory", [](const testing::TempDir &dir) { return dir.path(); },
+                              "Is a directory"}),
+    rowName);
 
 // Only so much of a file is read: a larger one is read up to its last line end within the cap
 // and is then never written back, which would drop the rest of it.
