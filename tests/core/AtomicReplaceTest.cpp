@@ -354,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AtomicReplace, temporaryNameIsShortAndFixedForEachTarget)
 {
-    for (const std::string name : {"a", "Quorvel.ini", std::string(255, 'n').c_str()}) {
+    for (const std::string &name :
+         {std::string("a"), std::string("Quorvel.ini"), std::string(255, 'n')}) {
         const std::string temporary = temporaryPathFor(m_dir.file(name));
         EXPECT_EQ(temporary, temporaryPathFor(m_dir.file(name)));
         EXPECT_EQ(fs::path(temporary).filename().string().size(), 21u) << temporary;

@@ -265,11 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Only so much of a file is read: a larger one is read up to its last line end within the cap
 // and is then never written back, which would drop the rest of it.
+// The texts are made when a row runs, so that listing the tests stays quick.
 struct CapCase
 {
     const char *name;
-    std::string text;
-    std::string expectedText;
+    std::function<std::string()> text;
+    std::function<std::string()> expectedText;
     bool whole;
 };
 
@@ -287,11 +288,13 @@ TEST_P(IniFileSize, isReadUpToTheCapInWholeLines)
     const CapCase &row = GetParam();
     testing::TempDir dir;
     const std::string path = dir.file("Quorvel.ini");
-    testing::writeText(path, row.text);
+    const std::string text = row.text();
+    const std::string expectedText = row.expectedText();
+    testing::writeText(path, text);
 
     IniFile file = IniFile::readFile(path);
-    EXPECT_TRUE(file.text() == row.expectedText)
-        << file.text().size() << " bytes read, " << row.expectedText.size() << " expected";
+    EXPECT_TRUE(file.text() == expectedText)
+        << file.text().size() << " bytes read, " << expectedText.size() << " expected";
     EXPECT_EQ(file.isWhole(), row.whole);
 
     file.writeString("Quorvel", "Bold", "1");
@@ -306,7 +309,7 @@ TEST_P(IniFileSize, isReadUpToTheCapInWholeLines)
     } catch (const std::system_error &error) {
         EXPECT_EQ(std::string(error.what()), path + ": File too large");
     }
-    EXPECT_TRUE(testing::readText(path) == row.text);
+    EXPECT_TRUE(testing::readText(path) == text);
     EXPECT_EQ(testing::entries(dir.path()), std::vector<std::string>{"Quorvel.ini"});
 }
 
@@ -324,18 +327,21 @@ static_assert(cap % 64 == 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IniFileSize,
-    ::testing::Values(CapCase{"exactly_the_cap_is_read_whole", "[Q]\na=1\n" + filler(cap - 8),
-                              "[Q]\na=1\n" + filler(cap - 8), true},
-                      CapCase{"one_byte_over_keeps_every_whole_line", filler(cap) + "x",
-                              filler(cap), false},
-                      CapCase{"a_line_across_the_cap_is_left_out",
-                              filler(cap - 64) + "Font Name=" + std::string(100, 'x') + "\n",
-                              filler(cap - 64), false},
-                      CapCase{"one_line_of_ten_megabytes_reads_as_nothing",
-                              "Font Name=" + std::string(10 << 20, 'x'), "", false},
-                      CapCase{"a_byte_order_mark_stays_before_a_huge_line",
-                              "\xEF\xBB\xBF" + std::string(2 << 20, 'x'), "\xEF\xBB\xBF", false}),
-    testing::rowName);
+    ::testing::Values(
+        CapCase{"exactly_the_cap_is_read_whole", [] { return "[Q]\na=1\n" + filler(cap - 8); },
+                [] { return "[Q]\na=1\n" + filler(cap - 8); }, true},
+        CapCase{"one_byte_over_keeps_every_whole_line", [] { return filler(cap) + "x"; },
+                [] { return filler(cap); }, false},
+        CapCase{"a_line_across_the_cap_is_left_out",
+                [] { return filler(cap - 64) + "Font Name=" + std::string(100, 'x') + "\n"; },
+                [] { return filler(cap - 64); }, false},
+        CapCase{"one_line_of_ten_megabytes_reads_as_nothing",
+                [] { return "Font Name=" + std::string(10 << 20, 'x'); },
+                [] { return std::string(); }, false},
+        CapCase{"a_byte_order_mark_stays_before_a_huge_line",
+                [] { return "\xEF\xBB\xBF" + std::string(2 << 20, 'x'); },
+                [] { return std::string("\xEF\xBB\xBF"); }, false}),
+    rowName);
 
 } // namespace
 } // namespace quorvel
