@@ -4,32 +4,13 @@
 #pragma once
 
 #include "Color.h"
+#include "Font.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel {
-
-struct FontStyle
-{
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-
-    bool operator==(const FontStyle &) const = default;
-};
-
-struct DisplayFont
-{
-    std::string name = "Arial";
-    int size = 16; // points
-    Color color = clWindowText;
-    FontStyle style;
-
-    bool operator==(const DisplayFont &) const = default;
-};
 
 struct FindOptions
 {

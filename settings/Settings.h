@@ -1,5 +1,5 @@
 // The reader's settings: what it remembers between runs, their defaults, and the file that holds
-// them. Applying the values to the window and gathering them back is the window's business.
+// them. What the font and colours look like is Look's business; the window applies the rest.
 //
 // Where the file lives: "Quorvel.ini" in the executable's directory, so that a copy of the program
 // carries its settings with it. When that directory does not accept new files (a program installed
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Font.h"
 #include "IniFile.h"
 
 #include <functional>
@@ -22,19 +23,19 @@ namespace quorvel {
 
 struct Settings
 {
-    Color color = 0;                // "Color": the display's background (black)
-    Color fontColor = 255;          // "Font Color": pure red
-    std::string fontName = "Arial"; // "Font Name"
-    int fontSize = 16;              // "Font Size", points
-    bool bold = false;              // "Bold"
-    bool toolBar = true;            // "Tool Bar": the tool bar is shown
-    bool statusBar = true;          // "Status Bar": the status bar is shown
-    bool italic = false;            // "Italic"
-    int height = 200;               // "Height": the main window, pixels
-    int width = 200;                // "Width"
-    int top = 2;                    // "Top": screen coordinates
-    int left = 2;                   // "Left"
-    bool stayOnTop = true;          // "Stay on Top": the window stays above others
+    Color color = 0;                       // "Color": the display's background (black)
+    Color fontColor = 255;                 // "Font Color": pure red
+    std::string fontName{defaultFontName}; // "Font Name"
+    int fontSize = defaultFontSize;        // "Font Size", points
+    bool bold = false;                     // "Bold"
+    bool toolBar = true;                   // "Tool Bar": the tool bar is shown
+    bool statusBar = true;                 // "Status Bar": the status bar is shown
+    bool italic = false;                   // "Italic"
+    int height = 200;                      // "Height": the main window, pixels
+    int width = 200;                       // "Width"
+    int top = 2;                           // "Top": screen coordinates
+    int left = 2;                          // "Left"
+    bool stayOnTop = true;                 // "Stay on Top": the window stays above others
 
     bool operator==(const Settings &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "FindDialog.h"
 #include "KeyCodes.h"
+#include "Look.h"
 #include "SystemColors.h"
 #include "Unit2.h"
 #include "WindowPlacement.h"
@@ -36,20 +37,12 @@ namespace quorvel {
 
 namespace {
 
-constexpr int defaultFontSize = 16;
-// Beyond this a verse no longer fits any screen, and the display shows nothing at all.
-constexpr int maximumFontSize = 500;
 // The smallest outer size at which the window still shows a line of text.
 constexpr QSize minimumWindowSize(120, 100);
 
 constexpr const char *kestraneAddress = "https://kestrane.example.org/";
 constexpr const char *brisoletAddress = "https://brisolet.example.net/";
 constexpr const char *umbrawenAddress = "https://umbrawen.example.com/";
-
-int usableFontSize(int points)
-{
-    return points >= 1 && points <= maximumFontSize ? points : defaultFontSize;
-}
 
 QString qs(const char *text)
 {
@@ -223,12 +216,9 @@ QString TForm1::applicationTitle()
 void TForm1::FormCreate()
 {
     const Settings settings = LoadSettings(m_settingsPath);
+    const Look look = lookFromSettings(settings);
 
-    m_display->setBackgroundColor(settings.color);
-    DisplayFont font;
-    font.color = settings.fontColor;
-    font.name = settings.fontName.empty() ? DisplayFont().name : settings.fontName;
-    font.size = usableFontSize(settings.fontSize);
+    m_display->setBackgroundColor(look.background);
     m_toolBarChecked = settings.toolBar;
     m_statusBarChecked = settings.statusBar;
     applyGeometry(settings);
@@ -237,9 +227,7 @@ void TForm1::FormCreate()
     syncBackgroundPanel();
     m_toolbar->setVisible(m_toolBarChecked);
     statusBar()->setVisible(m_statusBarChecked);
-    font.style.bold = settings.bold;
-    font.style.italic = settings.italic;
-    m_display->setFont(font);
+    m_display->setFont(look.font);
 
     seedRandomGenerator();
     Random1Click(Sender::Window);
@@ -257,11 +245,7 @@ void TForm1::applyGeometry(const Settings &settings)
 Settings TForm1::gatherSettings() const
 {
     Settings settings;
-    const DisplayFont font = m_display->font();
-    settings.color = m_display->backgroundColor();
-    settings.fontColor = font.color;
-    settings.fontName = font.name;
-    settings.fontSize = font.size;
+    storeLook(settings, {m_display->font(), m_display->backgroundColor()});
     const QRect frame = m_placement->outerGeometry();
     settings.height = frame.height();
     settings.width = frame.width();
@@ -270,8 +254,6 @@ Settings TForm1::gatherSettings() const
     settings.stayOnTop = stayOnTop();
     settings.toolBar = m_toolBarChecked;
     settings.statusBar = m_statusBarChecked;
-    settings.bold = font.style.bold;
-    settings.italic = font.style.italic;
     return settings;
 }
 
@@ -456,8 +438,7 @@ void TForm1::Font1Click(Sender)
         return;
     DisplayFont font;
     font.name = chosen->font.family().toStdString();
-    const int points = chosen->font.pointSize();
-    font.size = points >= 1 && points <= maximumFontSize ? points : m_display->font().size;
+    font.size = usableFontSize(chosen->font.pointSize(), m_display->font().size);
     font.style.bold = chosen->font.bold();
     font.style.italic = chosen->font.italic();
     font.style.underline = chosen->font.underline();

@@ -1,0 +1,143 @@
+#include "Look.h"
+
+#include "../common/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace quorvel {
+
+void PrintTo(const Look &look, std::ostream *out)
+{
+    const DisplayFont &font = look.font;
+    *out << "{\"" << font.name << "\" " << font.size << "pt color=" << font.color
+         << " bold=" << font.style.bold << " italic=" << font.style.italic
+         << " underline=" << font.style.underline << " strikeOut=" << font.style.strikeOut
+         << " background=" << look.background << "}";
+}
+
+namespace {
+
+Look look(const char *name, int size, Color color, FontStyle style, Color background)
+{
+    Look result;
+    result.font.name = name;
+    result.font.size = size;
+    result.font.color = color;
+    result.font.style = style;
+    result.background = background;
+    return result;
+}
+
+constexpr Color red = rgbColor(255, 0, 0);
+constexpr Color black = rgbColor(0, 0, 0);
+
+// From the settings to the display, with the fallbacks for what the display cannot show.
+struct FromSettingsCase
+{
+    const char *name;
+    Settings settings;
+    Look shows;
+};
+
+class LookFromSettings : public testing::TestWithParam<FromSettingsCase>
+{
+};
+
+TEST_P(LookFromSettings, givesWhatTheDisplayTakes)
+{
+    EXPECT_EQ(lookFromSettings(GetParam().settings), GetParam().shows);
+}
+
+const FromSettingsCase fromSettings[] = {
+    {"a_first_run_is_red_sixteen_point_arial_on_black", {}, look("Arial", 16, red, {}, black)},
+    {"every_stored_value_is_taken",
+     {.color = rgbColor(1, 2, 3),
+      .fontColor = rgbColor(4, 5, 6),
+      .fontName = "DejaVu Serif",
+      .fontSize = 30,
+      .bold = true,
+      .italic = true},
+     look("DejaVu Serif", 30, rgbColor(4, 5, 6), {true, true}, rgbColor(1, 2, 3))},
+    {"system_colours_stay_system_colours",
+     {.color = clWindow, .fontColor = clWindowText},
+     look("Arial", 16, clWindowText, {}, clWindow)},
+    {"an_empty_face_takes_the_default", {.fontName = ""}, look("Arial", 16, red, {}, black)},
+    {"a_blank_face_is_kept_for_the_display_to_judge",
+     {.fontName = " "},
+     look(" ", 16, red, {}, black)},
+    {"size_zero_takes_the_default", {.fontSize = 0}, look("Arial", 16, red, {}, black)},
+    {"a_negative_size_takes_the_default", {.fontSize = -12}, look("Arial", 16, red, {}, black)},
+    {"one_point_is_the_smallest_size_kept", {.fontSize = 1}, look("Arial", 1, red, {}, black)},
+    {"five_hundred_points_is_the_largest_size_kept",
+     {.fontSize = 500},
+     look("Arial", 500, red, {}, black)},
+    {"a_size_beyond_any_screen_takes_the_default",
+     {.fontSize = 501},
+     look("Arial", 16, red, {}, black)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, LookFromSettings, testing::ValuesIn(fromSettings),
+                         testing_support::CaseName());
+
+// From the display back to the settings: only the look's keys change.
+struct StoreCase
+{
+    const char *name;
+    Look look;
+    Look readsBackAs;
+};
+
+class StoreLook : public testing::TestWithParam<StoreCase>
+{
+};
+
+TEST_P(StoreLook, writesTheLookKeysOnly)
+{
+    Settings settings;
+    settings.height = 333;
+    settings.left = -7;
+    settings.toolBar = false;
+    settings.stayOnTop = false;
+    Settings others = settings;
+
+    storeLook(settings, GetParam().look);
+    EXPECT_EQ(lookFromSettings(settings), GetParam().readsBackAs);
+    storeLook(others, lookFromSettings(settings));
+    EXPECT_EQ(settings, others) << "the other keys are left as they were";
+    EXPECT_EQ(settings.height, 333);
+    EXPECT_EQ(settings.left, -7);
+    EXPECT_FALSE(settings.toolBar);
+    EXPECT_FALSE(settings.stayOnTop);
+}
+
+const StoreCase stores[] = {
+    {"a_chosen_look_comes_back_whole",
+     look("Liberation Serif", 22, rgbColor(0, 128, 0), {true, false}, rgbColor(250, 240, 200)),
+     look("Liberation Serif", 22, rgbColor(0, 128, 0), {true, false}, rgbColor(250, 240, 200))},
+    {"default_colours_are_stored_as_system_colours", look("Arial", 16, clWindowText, {}, clWindow),
+     look("Arial", 16, clWindowText, {}, clWindow)},
+    {"underline_and_strike_out_are_not_kept",
+     look("Arial", 20, red, {false, true, true, true}, black),
+     look("Arial", 20, red, {false, true}, black)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Display, StoreLook, testing::ValuesIn(stores),
+                         testing_support::CaseName());
+
+// The font dialog's size goes through the same rule, falling back to the size on show.
+TEST(UsableFontSize, keepsASizeFromOneToFiveHundredPointsElseFallsBack)
+{
+    const struct
+    {
+        int points, fallback, expected;
+    } cases[] = {
+        {16, 30, 16},   {1, 30, 1},    {0, 30, 30},       {-1, 30, 30}, {-2147483647 - 1, 9, 9},
+        {500, 30, 500}, {501, 30, 30}, {2147483647, 9, 9}};
+    for (const auto &c : cases)
+        EXPECT_EQ(usableFontSize(c.points, c.fallback), c.expected) << c.points;
+}
+
+} // namespace
+} // namespace quorvel
