@@ -2,6 +2,7 @@
 
 #include "FontDialog.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -23,9 +26,26 @@ std::optional<QString> QtDialogs::askText(QWidget *parent, const QString &captio
     return answer;
 }
 
+namespace {
+
+bool aWindowStaysOnTop()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
+} // namespace
+
 void QtDialogs::message(QWidget *parent, const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    // A notice with no owner belongs to no window, so the desktop would open it below a window
+    // that stays on top: out of sight, holding the keyboard, and the reader looks frozen. It
+    // stays on top itself while one of ours does.
+    if (!parent && aWindowStaysOnTop())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 
