@@ -63,17 +63,21 @@ std::optional<QString> QtDialogs::saveFileName(QWidget *parent)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QColor> QtDialogs::chooseColor(QWidget *parent, const QColor &initial)
+std::optional<QColor> QtDialogs::chooseColor(QWidget *parent, const QString &title,
+                                             const QColor &initial)
 {
-    const QColor chosen = QColorDialog::getColor(initial, parent);
-    if (!chosen.isValid())
+    QColorDialog dialog(initial, parent);
+    dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedColor();
 }
 
-std::optional<FontChoice> QtDialogs::chooseFont(QWidget *parent, const FontChoice &initial)
+std::optional<FontChoice> QtDialogs::chooseFont(QWidget *parent, const FontChoice &initial,
+                                                const QColor &background)
 {
-    FontDialog dialog(initial, parent);
+    FontDialog dialog(initial, background, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

@@ -32,8 +32,12 @@ public:
     virtual void message(QWidget *parent, const QString &caption, const QString &text) = 0;
     // The file to save to; asks before replacing a file that exists.
     virtual std::optional<QString> saveFileName(QWidget *parent) = 0;
-    virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
-    virtual std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) = 0;
+    // title: what the colour is for, as the user should read it.
+    virtual std::optional<QColor> chooseColor(QWidget *parent, const QString &title,
+                                              const QColor &initial) = 0;
+    // background: the colour the text stands on, for the dialog's sample.
+    virtual std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial,
+                                                 const QColor &background) = 0;
     virtual bool setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
     virtual void showModal(QWidget *dialog) = 0;
     // Hands a file or web address to the desktop's default handler.
@@ -48,8 +52,10 @@ public:
                                    const QString &initial) override;
     void message(QWidget *parent, const QString &caption, const QString &text) override;
     std::optional<QString> saveFileName(QWidget *parent) override;
-    std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
-    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial) override;
+    std::optional<QColor> chooseColor(QWidget *parent, const QString &title,
+                                      const QColor &initial) override;
+    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial,
+                                         const QColor &background) override;
     bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
     void showModal(QWidget *dialog) override;
     void open(const QUrl &url) override;

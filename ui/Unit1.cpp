@@ -403,7 +403,8 @@ void TForm1::Text1Click(Sender)
 {
     if (m_reader->flashing())
         m_reader->StopFlash();
-    if (const auto chosen = m_dialogs.chooseColor(this, m_display->textQColor())) {
+    if (const auto chosen =
+            m_dialogs.chooseColor(this, tr("Text colour"), m_display->textQColor())) {
         DisplayFont font = m_display->font();
         font.color = fromQColor(*chosen);
         m_display->setFont(font);
@@ -414,7 +415,8 @@ void TForm1::Background1Click(Sender)
 {
     if (m_reader->flashing())
         m_reader->StopFlash();
-    if (const auto chosen = m_dialogs.chooseColor(this, m_display->backgroundQColor()))
+    if (const auto chosen =
+            m_dialogs.chooseColor(this, tr("Background colour"), m_display->backgroundQColor()))
         m_display->setBackgroundColor(fromQColor(*chosen));
     syncBackgroundPanel();
 }
@@ -433,7 +435,7 @@ void TForm1::Default1Click(Sender)
 void TForm1::Font1Click(Sender)
 {
     const FontChoice initial{m_main->font(), m_display->textQColor()};
-    const auto chosen = m_dialogs.chooseFont(this, initial);
+    const auto chosen = m_dialogs.chooseFont(this, initial, m_display->backgroundQColor());
     if (!chosen)
         return;
     DisplayFont font;

@@ -4,9 +4,11 @@
 
 #include "BookText.h"
 #include "FindDialog.h"
+#include "FontDialog.h"
 #include "QtDisplay.h"
 
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -341,6 +343,65 @@ private slots:
         TForm1 &again = open();
         QCOMPARE(again.mainDisplay()->font().family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(again.display().textQColor(), QColor(0, 128, 0));
+    }
+
+    void colourDialogsAreTitledByWhatTheyChange_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Text...") << Command::TextColor << QStringLiteral("Text colour");
+        QTest::newRow("Background...")
+            << Command::BackgroundColor << QStringLiteral("Background colour");
+    }
+
+    void colourDialogsAreTitledByWhatTheyChange()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, title);
+        QtDialogs dialogs;
+        TForm1 form(settingsPath().toStdString(), dialogs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString shownTitle;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &form, [&] {
+            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            shownTitle = dialog->windowTitle();
+            dialog->reject();
+        });
+        watch.start(20);
+        QTimer::singleShot(5000, &form, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        form.menuAction(command)->trigger();
+        QCOMPARE(shownTitle, title);
+    }
+
+    void fontDialogKeepsASubstitutedFaceWhenOnlyTheSizeChanges()
+    {
+        // "Arial" is not installed under its own name here; another face serves it.
+        writeSettings("[Quorvel]\nFont Name=Arial\nFont Size=16\nColor=4194304\n");
+        TForm1 &form = open();
+        m_dialogs->answerFont = [](QWidget *parent, const FontChoice &initial,
+                                   const QColor &background) -> std::optional<FontChoice> {
+            FontDialog dialog(initial, background, parent);
+            auto *size = dialog.findChild<QLineEdit *>(QStringLiteral("sizeEdit"));
+            size->selectAll();
+            QTest::keyClicks(size, QStringLiteral("20"));
+            return dialog.choice();
+        };
+        form.menuAction(Command::Font)->trigger();
+        QCOMPARE(m_dialogs->fontBackgrounds.at(0), QColor(0, 0, 64));
+        QCOMPARE(form.display().font().name, std::string("Arial"));
+        QCOMPARE(form.display().font().size, 20);
+        QCOMPARE(form.mainDisplay()->font().family(), QStringLiteral("Arial"));
+        closeForm();
+        const QByteArray saved = readSettings();
+        QVERIFY2(saved.contains("Font Name=Arial\n"), saved.constData());
+        QVERIFY2(saved.contains("Font Size=20\n"), saved.constData());
     }
 
     // ---- Help

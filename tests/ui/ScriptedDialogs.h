@@ -47,17 +47,23 @@ public:
         return saveAnswer;
     }
 
-    std::optional<QColor> chooseColor(QWidget *, const QColor &initial) override
+    std::optional<QColor> chooseColor(QWidget *, const QString &title,
+                                      const QColor &initial) override
     {
+        colorTitles.append(title);
         colorPresets.push_back(initial);
         if (onChooseColor)
             onChooseColor();
         return colorAnswer;
     }
 
-    std::optional<FontChoice> chooseFont(QWidget *, const FontChoice &initial) override
+    std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial,
+                                         const QColor &background) override
     {
         fontPresets.push_back(initial);
+        fontBackgrounds.push_back(background);
+        if (answerFont)
+            return answerFont(parent, initial, background);
         return fontAnswer;
     }
 
@@ -86,11 +92,16 @@ public:
     std::vector<Message> messages;
     int saveDialogs = 0;
     std::optional<QString> saveAnswer;
+    QStringList colorTitles;
     std::vector<QColor> colorPresets;
     std::optional<QColor> colorAnswer;
     std::function<void()> onChooseColor;
     std::vector<FontChoice> fontPresets;
+    std::vector<QColor> fontBackgrounds;
     std::optional<FontChoice> fontAnswer;
+    // When set, answers in place of fontAnswer, for instance through the real font dialog.
+    std::function<std::optional<FontChoice>(QWidget *, const FontChoice &, const QColor &)>
+        answerFont;
     int printDialogs = 0;
     QString printToFile;
     // The output file of the printer each print dialog was handed, in order.
