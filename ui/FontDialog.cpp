@@ -1,5 +1,7 @@
 #include "FontDialog.h"
 
+#include "Look.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -18,8 +20,6 @@
 namespace quorvel {
 
 namespace {
-
-constexpr int largestSize = 1638;
 
 // The faces by the names a user types: a face that several foundries make is listed once.
 QStringList faceNames()
@@ -72,7 +72,7 @@ FontDialog::FontDialog(const FontChoice &initial, const QColor &background, QWid
     const int initialSize = std::max(initial.font.pointSize(), 1);
     for (const int points : QFontDatabase::standardSizes())
         m_sizeList->addItem(QString::number(points));
-    m_sizeEdit->setValidator(new QIntValidator(1, std::max(largestSize, initialSize), m_sizeEdit));
+    m_sizeEdit->setValidator(new QIntValidator(1, maximumFontSize, m_sizeEdit));
 
     auto *faceLabel = new QLabel(tr("&Font:"), this);
     faceLabel->setBuddy(m_faceEdit);

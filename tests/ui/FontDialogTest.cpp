@@ -167,7 +167,8 @@ void FontDialogTest::sizeBoxTakesWholePoints_data()
 
     QTest::newRow("a listed size") << QStringLiteral("12") << 12;
     QTest::newRow("a size the list does not have") << QStringLiteral("17") << 17;
-    QTest::newRow("the largest size") << QStringLiteral("1638") << 1638;
+    QTest::newRow("the largest size") << QStringLiteral("500") << 500;
+    QTest::newRow("past the largest size") << QStringLiteral("501") << 0;
     QTest::newRow("nothing") << QString() << 0;
     QTest::newRow("nought") << QStringLiteral("0") << 0;
 }
