@@ -16,7 +16,8 @@ constexpr int lastVerse = BookText::versesPerChapter - 1;
 
 int flashInterval(int textLength, int flashSpeed)
 {
-    const std::int64_t product = std::int64_t{std::max(textLength, 0)} * std::max(flashSpeed, 1);
+    const std::int64_t product =
+        std::int64_t{std::max(textLength, 0)} * std::clamp(flashSpeed, 1, Reader::maxFlashSpeed);
     return static_cast<int>(std::clamp<std::int64_t>(product, 1, PacingTimer::maxInterval));
 }
 
@@ -158,7 +159,7 @@ void Reader::flash()
     if (!answer)
         return;
     // Below 1 the product would be no pace at all, or a negative one.
-    m_flashSpeed = std::max(readInteger(*answer).value_or(defaultFlashSpeed), 1);
+    m_flashSpeed = std::clamp(readInteger(*answer).value_or(defaultFlashSpeed), 1, maxFlashSpeed);
     // The first advance comes after the interval the timer already has.
     m_timer.setEnabled(true);
 }

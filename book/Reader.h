@@ -23,7 +23,7 @@ enum class Sender
 };
 
 // The flash interval for a text: its length times the speed, kept within what a timer
-// accepts. A speed below 1 counts as 1.
+// accepts. A speed below 1 counts as 1, one above Reader::maxFlashSpeed as that.
 int flashInterval(int textLength, int flashSpeed);
 
 // Seeds the generator behind Random with the time in seconds; once, at start-up.
@@ -33,6 +33,11 @@ class Reader
 {
 public:
     static constexpr int defaultFlashSpeed = 31;
+    // Milliseconds per character at the slowest: the longest verse of the book (about 870
+    // characters) then stays on show some fifteen minutes. A larger answer would leave the timer
+    // waiting for weeks, even after flash mode has been switched off and on again, since a new
+    // start keeps the interval the timer has.
+    static constexpr int maxFlashSpeed = 1000;
 
     Reader(const BookText &book, Display &display, PacingTimer &timer, InputBox &inputBox,
            MessageBox &messageBox);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>
@@ -240,6 +241,9 @@ const SpeedCase speeds[] = {
     {"letters_give_the_default", "abc", true, 31},
     {"empty_gives_the_default", "", true, 31},
     {"hex", "$10", true, 16},
+    {"the_slowest_speed_is_kept", "1000", true, 1000},
+    {"a_slower_one_is_capped", "1001", true, 1000},
+    {"the_largest_integer_is_capped", "2147483647", true, 1000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, FlashSpeeds, testing::ValuesIn(speeds),
@@ -378,6 +382,36 @@ const KeyCase keyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDown, testing::ValuesIn(keyCases),
                          quorvel::testing_support::CaseName());
 
+// After the largest speed, flash mode switched off and on again moves on within minutes: the
+// first advance comes after the interval the timer already has.
+TEST(FlashInterval, aHugeSpeedLeavesNoVerseOnShowForMoreThanMinutes)
+{
+    MemoryDisplay display;
+    ManualPacingTimer timer;
+    ScriptedInputBox inputBox;
+    RecordingMessageBox messageBox;
+    Reader reader{BookText::compiledIn(), display, timer, inputBox, messageBox};
+    constexpr int fifteenMinutes = 15 * 60 * 1000;
+
+    reader.goTo({0, 0});
+    inputBox.answers.push_back("2147483647");
+    reader.flash();
+    timer.advance(timer.interval());
+    int longest = 0;
+    for (int verse = 1; verse < 5 * 65; ++verse) {
+        longest = std::max(longest, timer.interval());
+        timer.advance(timer.interval());
+    }
+    EXPECT_LE(longest, fifteenMinutes);
+
+    reader.flash(); // off
+    inputBox.answers.push_back("31");
+    reader.flash();
+    const ReadingPosition before = reader.position();
+    timer.advance(fifteenMinutes);
+    EXPECT_NE(reader.position().CurrentVerse, before.CurrentVerse);
+}
+
 TEST(FlashInterval, neverOverflowsOrTurnsNegative)
 {
     struct Case
@@ -388,7 +422,8 @@ TEST(FlashInterval, neverOverflowsOrTurnsNegative)
         {100, 0, 100},
         {100, -7, 100},
         {100, INT_MIN, 100},
-        {46000, INT_MAX, INT_MAX},
+        {46000, INT_MAX, 46000000},
+        {870, 1001, 870000},
         {INT_MAX, INT_MAX, INT_MAX},
         {0, 31, 1},
     };
