@@ -2,6 +2,8 @@
 // entries and tool-bar buttons triggered, settings files read and written.
 #include "WindowFixture.h"
 
+#include "FileNodes.h"
+
 #include "FindDialog.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -64,6 +66,33 @@ private slots:
                                 "Height=200", "Width=200", "Top=2", "Left=2", "Stay on Top=1",
                                 "Tool Bar=1", "Status Bar=1", "Bold=0", "Italic=0"})
             QVERIFY2(saved.contains(key), key);
+    }
+
+    // A settings file that is not a regular file: the reader starts at once with its defaults
+    // and, closing, says it cannot write the file and leaves it as it was.
+    void settingsThatAreNotAFileAreNeitherWaitedOnNorReplaced_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::newRow("a pipe") << QStringLiteral("pipe");
+        QTest::newRow("a link to a pipe in another folder") << QStringLiteral("link to a pipe");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+
+    void settingsThatAreNotAFileAreNeitherWaitedOnNorReplaced()
+    {
+        QFETCH(QString, node);
+        QVERIFY(testing_support::makeNode(node, settingsPath()));
+        const auto before = testing_support::identityOf(settingsPath());
+
+        TForm1 &form = open();
+        QCOMPARE(form.frameGeometry(), QRect(2, 2, 200, 200));
+        QCOMPARE(form.mainDisplay()->font().pointSize(), 16);
+        QVERIFY(m_dialogs->messages.empty());
+        closeForm();
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text,
+                 QStringLiteral("Unable to write to ") + settingsPath());
+        QVERIFY(testing_support::identityOf(settingsPath()) == before);
     }
 
     void exitWritesTheSettingsToo()

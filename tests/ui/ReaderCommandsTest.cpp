@@ -2,6 +2,8 @@
 // print, colours and font, and the Help menu.
 #include "WindowFixture.h"
 
+#include "FileNodes.h"
+
 #include "BookText.h"
 #include "FindDialog.h"
 #include "FontDialog.h"
@@ -19,6 +21,8 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <optional>
 
 using namespace quorvel;
 using quorvel::testing_support::ScriptedDialogs;
@@ -181,6 +185,63 @@ private slots:
         QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
         QVERIFY(!m_dialogs->messages[0].text.startsWith(QStringLiteral("File saved as")));
         QVERIFY(m_dialogs->messages[0].text.contains(QStringLiteral("no such folder")));
+        QVERIFY(form.isVisible());
+    }
+
+    // Only a regular file is ever replaced, and a message names the file the reader chose.
+    void saveGoesOnlyToARegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("reason"); // empty when the save succeeds
+        QTest::newRow("a pipe is refused and stays a pipe")
+            << QStringLiteral("book.txt") << QStringLiteral("pipe")
+            << QStringLiteral("Not a regular file");
+        QTest::newRow("a link to a pipe in another folder is refused")
+            << QStringLiteral("book.txt") << QStringLiteral("link to a pipe")
+            << QStringLiteral("Not a regular file");
+        QTest::newRow("a folder is refused")
+            << QStringLiteral("book.txt") << QStringLiteral("folder")
+            << QStringLiteral("Is a directory");
+        QTest::newRow("a name of 250 bytes is saved")
+            << QString(246, QLatin1Char('n')) + QStringLiteral(".txt") << QString() << QString();
+        QTest::newRow("a full disk names the chosen file, not a temporary one")
+            << QString(246, QLatin1Char('n')) + QStringLiteral(".txt")
+            << QStringLiteral("full disk") << QStringLiteral("File too large");
+    }
+
+    void saveGoesOnlyToARegularFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, node);
+        QFETCH(QString, reason);
+        TForm1 &form = open();
+        const QString path = m_dir->filePath(name);
+        if (!node.isEmpty() && node != QLatin1String("full disk"))
+            QVERIFY(testing_support::makeNode(node, path));
+        const auto before = testing_support::identityOf(path);
+        const QStringList entriesBefore =
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        m_dialogs->saveAnswer = path;
+        {
+            std::optional<testing_support::FileSizeLimit> fullDisk;
+            if (node == QLatin1String("full disk"))
+                fullDisk.emplace(1024);
+            form.menuAction(Command::Save)->trigger();
+        }
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QStringList entries =
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (reason.isEmpty()) {
+            QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("File saved as ") + path);
+            QVERIFY(QFileInfo(path).isFile());
+            entries.removeOne(name);
+        } else {
+            QCOMPARE(m_dialogs->messages[0].text, path + QStringLiteral(": ") + reason);
+            QVERIFY(testing_support::identityOf(path) == before);
+        }
+        QCOMPARE(entries, entriesBefore);
         QVERIFY(form.isVisible());
     }
 
