@@ -132,6 +132,17 @@ Leftover removeLeftover(const std::string &temporary)
     return result;
 }
 
+// Whether this process may write the file, which replacing it stands for. For an ordinary user
+// the system answers, with its groups and access lists. A privileged process may write anything,
+// so for it the permission bits decide: a file that nobody may write was write-protected on
+// purpose and stays as it is.
+bool writingPermitted(const std::string &path, const struct stat &status)
+{
+    if (::geteuid() != 0)
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 // Owns the temporary file, and its lock, until it has been renamed over the target.
 class TemporaryFile
 {
@@ -261,6 +272,10 @@ void replaceFileContents(const std::string &path, std::string_view contents)
     const std::string target = resolvedTarget(path);
     struct stat old;
     const bool replacesFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // The rename would go through in a writable directory, but a file its user may not write
+    // must not be replaced behind their back.
+    if (replacesFile && !writingPermitted(target, old))
+        throwErrno(EACCES, path);
 
     TemporaryFile temporary(target, path);
     if (replacesFile) {

@@ -18,7 +18,8 @@ std::error_code notRegularFileError();
 // Only a regular file is ever replaced. A symbolic link is followed (link after link) to a
 // regular file, which is replaced while the link stays, or to a name that does not exist yet,
 // which is created. Anything else at the end of the links (a directory, a device, a pipe, a
-// socket) is refused and left untouched.
+// socket) is refused and left untouched, and so is a regular file this process may not write
+// (for the superuser, which may write anything: one without any write permission bit).
 //
 // On failure nothing of this save stays on the disk, the target is left as it was and
 // std::system_error is thrown, its message being the path as given followed by the system's

@@ -51,6 +51,63 @@ TEST_F(AtomicReplace, oldFileKeepsItsPermissionsAndNoTemporaryFileStays)
     EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"Quorvel.ini"});
 }
 
+// Whether a file is replaced depends on whether its user may write it, whoever runs the tests:
+// the superuser is held to the permission bits as well.
+struct WriteProtection
+{
+    const char *name;
+    mode_t mode;
+    bool throughALink;
+    bool replaced;
+};
+
+void PrintTo(const WriteProtection &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class WriteProtectedFiles : public ::testing::TestWithParam<WriteProtection>
+{
+protected:
+    TempDir m_dir;
+};
+
+TEST_P(WriteProtectedFiles, areLeftByteForByteAndOthersReplaced)
+{
+    const WriteProtection &row = GetParam();
+    const std::string file = m_dir.file("Quorvel.ini");
+    writeText(file, "[Quorvel]\r\nHeight=300\r\n");
+    ::chmod(file.c_str(), row.mode);
+    std::string path = file;
+    if (row.throughALink) {
+        path = m_dir.file("link.ini");
+        std::filesystem::create_symlink(file, path);
+    }
+    bool refused = false;
+    try {
+        replaceFileContents(path, "new");
+    } catch (const std::system_error &error) {
+        refused = true;
+        EXPECT_EQ(error.code(), std::errc::permission_denied);
+    }
+    EXPECT_EQ(refused, !row.replaced);
+    EXPECT_EQ(modeOf(file), row.mode);
+    ::chmod(file.c_str(), 0600); // so that an ordinary user can read it back
+    EXPECT_EQ(readText(file), row.replaced ? "new" : "[Quorvel]\r\nHeight=300\r\n");
+    EXPECT_EQ(entries(m_dir.path()).size(), row.throughALink ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WriteProtectedFiles,
+    ::testing::Values(WriteProtection{"read_only_for_all", 0444, false, false},
+                      WriteProtection{"read_only_for_the_owner_alone", 0400, false, false},
+                      WriteProtection{"no_permission_at_all", 0000, false, false},
+                      WriteProtection{"read_only_file_behind_a_link", 0444, true, false},
+                      WriteProtection{"writable_by_the_owner", 0644, false, true},
+                      WriteProtection{"writable_but_not_readable", 0200, false, true},
+                      WriteProtection{"writable_file_behind_a_link", 0600, true, true}),
+    [](const ::testing::TestParamInfo<WriteProtection> &row) { return row.param.name; });
+
 TEST_F(AtomicReplace, newFileFollowsTheUmask)
 {
     const mode_t oldMask = ::umask(027);

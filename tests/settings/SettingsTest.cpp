@@ -417,6 +417,11 @@ INSTANTIATE_TEST_SUITE_P(
                         std::filesystem::current_path(dir.path());
                         return std::pair{"plain/Quorvel.ini"s, dir.file("plain/Quorvel.ini")};
                     }},
+        RefusedSave{"write_protected_file",
+                    [](const TempDir &dir) {
+                        ::chmod(dir.file("Quorvel.ini").c_str(), 0444);
+                        return std::pair{dir.file("Quorvel.ini"), dir.file("Quorvel.ini")};
+                    }},
         RefusedSave{"read_only_directory",
                     [](const TempDir &dir) {
                         std::filesystem::permissions(dir.path(),
