@@ -78,11 +78,9 @@ const std::vector<MenuDecl> &menuBarLayout()
 const std::vector<ToolButtonDecl> &toolBarLayout()
 {
     static const std::vector<ToolButtonDecl> layout = {
-        {C::Previous, "Prev", "Previous verse (P)"},
-        {C::Next, "Next", "Next verse (N)"},
-        {C::Selected, "Select", "Go to a verse (S)"},
-        {C::Random, "Random", "A verse at random (R)"},
-        {C::Flash, "Flash", "Let the verses advance on their own (F)"},
+        {C::Previous, "Prev", "Prev"},     {C::Next, "Next", "Next"},
+        {C::Selected, "Select", "Select"}, {C::Random, "Random", "Random"},
+        {C::Flash, "Flash", "Flash"},
     };
     return layout;
 }

@@ -87,10 +87,13 @@ void TForm1::buildWidgets()
     m_placement = new WindowPlacement(this);
 
     menuBar()->setObjectName(QStringLiteral("TBToolbar1"));
-    // The menu bar lives only at the top; the tool bar may go to any side.
+    // Both bars stay at the top: the tool bar has no drag handle, no border and cannot float.
     m_toolbar = new QToolBar(tr("Tool Bar"), this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar"));
-    m_toolbar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolbar->setAllowedAreas(Qt::TopToolBarArea);
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setIconSize(QSize(20, 20));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
@@ -205,7 +208,12 @@ template <class Body> void TForm1::guarded(Body &&body)
 
 QString TForm1::applicationTitle()
 {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return titleFromExecutableName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+QString TForm1::titleFromExecutableName(const QString &name)
+{
     if (name.isEmpty())
         return QStringLiteral("Quorvel");
     return name.left(1).toUpper() + name.mid(1).toLower();

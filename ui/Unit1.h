@@ -96,6 +96,8 @@ public:
 
     // The application's title: the executable's name, first letter capital, the rest small.
     static QString applicationTitle();
+    // The same from a name without its directory and extension.
+    static QString titleFromExecutableName(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

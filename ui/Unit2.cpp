@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include "WindowPlacement.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -56,6 +58,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
     setFixedSize(318, 219);
+    new ScreenCentring(this);
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));

@@ -53,6 +53,13 @@ QRect placeOnScreens(QRect wanted, const QList<QRect> &areas, QSize minimum)
     return wanted;
 }
 
+QRect centredInner(QSize inner, QMargins frame, QRect screen)
+{
+    QRect outer(QPoint(), inner.grownBy(frame));
+    outer.moveCenter(screen.center());
+    return outer.marginsRemoved(frame);
+}
+
 void FrameTracker::setWantedOuter(QRect outer)
 {
     m_wanted = outer;
@@ -159,6 +166,37 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+ScreenCentring::ScreenCentring(QWidget *window) : QObject(window), m_window(window)
+{
+    m_extents = FrameExtentsWatcher::create(window, [this](QMargins frame) { centre(frame); });
+    window->installEventFilter(this);
+}
+
+ScreenCentring::~ScreenCentring() = default;
+
+bool ScreenCentring::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Show) {
+        std::optional<QMargins> frame;
+        if (m_extents)
+            frame = m_extents->current();
+        else if (const QWindow *handle = m_window->windowHandle())
+            frame = handle->frameMargins();
+        centre(frame.value_or(QMargins()));
+    }
+    return false;
+}
+
+void ScreenCentring::centre(QMargins frame)
+{
+    const QScreen *screen = m_window->screen();
+    if (!screen)
+        return;
+    const QRect inner = centredInner(m_window->size(), frame, screen->geometry());
+    if (inner != m_window->geometry())
+        m_window->setGeometry(inner);
 }
 
 } // namespace quorvel

@@ -65,6 +65,10 @@ private:
     std::optional<QRect> m_requested;
 };
 
+// The inner geometry of a window of inner size `inner` whose outer frame, `frame` around it, is
+// centred on `screen`.
+QRect centredInner(QSize inner, QMargins frame, QRect screen);
+
 // Keeps a top-level window's outer frame where it is asked to be. On X11 with a window manager
 // that publishes _NET_FRAME_EXTENTS the frame comes from that property as soon as it is set or
 // changed; elsewhere from Qt's frame margins each time the window moves, resizes or shows.
@@ -92,6 +96,26 @@ private:
 
     QWidget *m_window;
     FrameTracker m_tracker;
+    std::unique_ptr<FrameExtentsWatcher> m_extents;
+};
+
+// Centres a window's outer frame on its screen each time it is shown, and again when the window
+// manager reports the frame it drew. The window keeps its size.
+class ScreenCentring final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenCentring(QWidget *window);
+    ~ScreenCentring() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void centre(QMargins frame);
+
+    QWidget *m_window;
     std::unique_ptr<FrameExtentsWatcher> m_extents;
 };
 

@@ -4,11 +4,13 @@
 #include "../ui/WindowFixture.h"
 
 #include "Unit1.h"
+#include "Unit2.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -216,6 +218,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form.menuBar()->isVisible(), 5000);
         QVERIFY(!form.menuAction(Command::HideMenu)->isChecked());
         QVERIFY(showMenu->isChecked());
+    }
+    void aboutBoxOuterFrameIsCentredOnTheScreen()
+    {
+        TForm1 &form = open();
+        QVERIFY(settlesAt(QRect(2, 2, 200, 200)));
+        TAboutBox *about = form.aboutBox();
+        about->show();
+        const QPoint screenCentre = about->screen()->geometry().center();
+        QRect seen;
+        const auto centred = [&] {
+            seen = outerSeenByX(*about);
+            return !seen.isEmpty() && (seen.center() - screenCentre).manhattanLength() <= 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(centred(), 5000);
+        QTest::qWait(300);
+        QVERIFY2(centred(), describe(seen).constData());
+        QCOMPARE(about->size(), QSize(318, 219));
+        about->close();
     }
 };
 

@@ -9,13 +9,18 @@
 #include "Unit2.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -156,6 +161,15 @@ private slots:
         QTest::newRow("window far below every screen") << QByteArray("Top=90000\nLeft=10");
         QTest::newRow("window too small to show anything")
             << QByteArray("Width=3\nHeight=-40\nTop=10\nLeft=10");
+        QTest::newRow("every value the largest integer")
+            << QByteArray("Left=2147483647\nTop=2147483647\nWidth=2147483647\nHeight=2147483647");
+        QTest::newRow("every value the most negative integer")
+            << QByteArray("Left=-2147483647\nTop=-2147483647\nWidth=-2147483647\n"
+                          "Height=-2147483647");
+        QTest::newRow("far to the left and the largest width")
+            << QByteArray("Left=-2147483647\nTop=10\nWidth=2147483647\nHeight=300");
+        QTest::newRow("largest position, ordinary size")
+            << QByteArray("Left=2147483647\nTop=-2147483647\nWidth=300\nHeight=200");
     }
 
     void unreachableGeometryIsMended()
@@ -167,9 +181,38 @@ private slots:
         QVERIFY(frame.width() >= form.minimumWidth());
         QVERIFY(frame.height() >= form.minimumHeight());
         bool onScreen = false;
-        for (const QScreen *screen : QGuiApplication::screens())
+        QRect desktop;
+        for (const QScreen *screen : QGuiApplication::screens()) {
             onScreen = onScreen || screen->availableGeometry().intersects(frame);
+            desktop = desktop.united(screen->availableGeometry());
+        }
         QVERIFY2(onScreen, qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+        QVERIFY(frame.width() <= desktop.width());
+        QVERIFY(frame.height() <= desktop.height());
+        closeForm();
+        // What is saved back is the window as it was shown, not the value read.
+        QVERIFY(!readSettings().contains("2147483647"));
+    }
+
+    void fontSizeOutsideItsRangeTakesTheDefault_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("points");
+        QTest::newRow("the largest integer") << QByteArray("2147483647") << 16;
+        QTest::newRow("the most negative integer") << QByteArray("-2147483647") << 16;
+        QTest::newRow("just above the largest size") << QByteArray("501") << 16;
+        QTest::newRow("the largest size itself") << QByteArray("500") << 500;
+        QTest::newRow("the smallest size itself") << QByteArray("1") << 1;
+    }
+
+    void fontSizeOutsideItsRangeTakesTheDefault()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, points);
+        writeSettings("[Quorvel]\nFont Size=" + value + "\n");
+        QCOMPARE(open().mainDisplay()->font().pointSize(), points);
+        closeForm();
+        QVERIFY(readSettings().contains("Font Size=" + QByteArray::number(points) + "\n"));
     }
 
     void fontSizeBelowOneTakesTheDefault()
@@ -391,6 +434,266 @@ private slots:
         form.menuAction(Command::About)->trigger();
         QVERIFY(flashingWhileShown);
         QVERIFY(form.reader().flashing());
+    }
+    void refusedSaveOnCloseIsShownAndTheProgramStillEnds_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("write-protected settings file") << QStringLiteral("protected");
+        QTest::newRow("settings path taken by a folder") << QStringLiteral("folder");
+    }
+
+    void refusedSaveOnCloseIsShownAndTheProgramStillEnds()
+    {
+        QFETCH(QString, cause);
+        const QByteArray before("[Quorvel]\r\nFont Size=20\r\n; kept as it is\r\n");
+        if (cause == QStringLiteral("protected")) {
+            writeSettings(before);
+            QVERIFY(QFile::setPermissions(settingsPath(),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            QVERIFY(QDir().mkpath(settingsPath()));
+        }
+        open();
+        // The application's own loop ends once the window has closed, message or not.
+        QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("Unable to write to ") +
+                                                  QFileInfo(settingsPath()).absoluteFilePath());
+        if (cause == QStringLiteral("protected")) {
+            // The owner, group and other bits; the "user" bits say what this process may do.
+            QCOMPARE(QFileInfo(settingsPath()).permissions() & 0x7077,
+                     QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+            QCOMPARE(readSettings(), before);
+        } else {
+            QVERIFY(QFileInfo(settingsPath()).isDir());
+        }
+    }
+
+    void menuTreeFollowsTheDesign_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("entries");
+        // caption | shortcut | check mark at start ("on", "off", or none for a plain entry);
+        // a caption ending in " >" opens a submenu.
+        QTest::newRow("the menu bar")
+            << QString()
+            << QStringList{"&File >", "&Edit >", "&Search >", "&Verse >", "&Options >", "&Help >"};
+        QTest::newRow("File") << QStringLiteral("&File")
+                              << QStringList{"&Print...||", "&Save|Ctrl+S|", "E&xit||"};
+        QTest::newRow("Edit") << QStringLiteral("&Edit")
+                              << QStringList{"Select &All||", "&Copy|Ctrl+C|"};
+        QTest::newRow("Search") << QStringLiteral("&Search") << QStringList{"&Find...|Ctrl+F|"};
+        QTest::newRow("Verse") << QStringLiteral("&Verse")
+                               << QStringList{"&Next|N|",   "&Previous|P|", "&Selected|S|",
+                                              "&Random|R|", "&Flash|F|off", "&All|A|"};
+        QTest::newRow("Options") << QStringLiteral("&Options")
+                                 << QStringList{"&Color >",     "&Font...||",     "Stay on top||on",
+                                                "Tool Bar||on", "Status Bar||on", "Hide menu||off"};
+        QTest::newRow("Options, Color")
+            << QStringLiteral("&Options/&Color")
+            << QStringList{"&Text...||", "&Background...||", "&Default||"};
+        QTest::newRow("Help") << QStringLiteral("&Help")
+                              << QStringList{"The &Comment||", "&About||", "&Read me||",
+                                             "&Online resouces... >"};
+        QTest::newRow("Help, Online resources")
+            << QStringLiteral("&Help/&Online resouces...")
+            << QStringList{"Kestrane||", "Brisolet||", "Umbrawen||"};
+    }
+
+    void menuTreeFollowsTheDesign()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, entries);
+        TForm1 &form = open();
+        QList<QAction *> actions = form.menuBar()->actions();
+        for (const QString &step : menu.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            QMenu *found = nullptr;
+            for (QAction *action : actions) {
+                if (action->menu() && action->text() == step)
+                    found = action->menu();
+            }
+            QVERIFY2(found, qPrintable(step));
+            actions = found->actions();
+        }
+        QStringList shown;
+        for (const QAction *action : actions) {
+            if (action->menu()) {
+                shown << action->text() + QStringLiteral(" >");
+                continue;
+            }
+            const QString check = !action->isCheckable() ? QString()
+                                  : action->isChecked()  ? QStringLiteral("on")
+                                                         : QStringLiteral("off");
+            shown << action->text() + QLatin1Char('|') + action->shortcut().toString() +
+                         QLatin1Char('|') + check;
+        }
+        QCOMPARE(shown, entries);
+    }
+
+    void whichCommandsStopFlash_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("stops");
+        const auto menu = [](const char *name, Command id, bool stops) {
+            QTest::newRow(name) << QStringLiteral("menu") << int(id) << QList<int>{} << stops;
+        };
+        const auto tool = [](const char *name, Command id, bool stops) {
+            QTest::newRow(name) << QStringLiteral("tool") << int(id) << QList<int>{} << stops;
+        };
+        const auto keys = [](const char *name, QList<int> typed, bool stops) {
+            QTest::newRow(name) << QStringLiteral("keys") << -1 << typed << stops;
+        };
+        menu("Print, cancelled", Command::Print, false);
+        menu("Save, cancelled", Command::Save, false);
+        menu("Exit", Command::Exit, false);
+        menu("Select All", Command::SelectAll, false);
+        menu("Copy", Command::Copy, false);
+        menu("Find", Command::Find, false);
+        menu("Next from the menu", Command::Next, true);
+        menu("Previous", Command::Previous, true);
+        menu("Selected, cancelled", Command::Selected, true);
+        menu("Random", Command::Random, true);
+        menu("Flash again", Command::Flash, true);
+        menu("All", Command::All, false);
+        menu("Text colour, cancelled", Command::TextColor, true);
+        menu("Background colour, cancelled", Command::BackgroundColor, true);
+        menu("Default colours", Command::DefaultColors, false);
+        menu("Font, cancelled", Command::Font, false);
+        menu("Stay on top", Command::StayOnTop, false);
+        menu("Tool Bar", Command::ToolBar, false);
+        menu("Status Bar", Command::StatusBar, false);
+        menu("Hide menu", Command::HideMenu, false);
+        menu("The Comment", Command::Comment, false);
+        menu("About", Command::About, false);
+        menu("Read me", Command::ReadMe, false);
+        menu("Kestrane", Command::Kestrane, false);
+        menu("Brisolet", Command::Brisolet, false);
+        menu("Umbrawen", Command::Umbrawen, false);
+        menu("Show Menu", Command::ShowMenu, false);
+        tool("Prev button", Command::Previous, true);
+        tool("Next button", Command::Next, true);
+        tool("Select button, cancelled", Command::Selected, true);
+        tool("Random button", Command::Random, true);
+        tool("Flash button", Command::Flash, true);
+        keys("Enter", {Qt::Key_Return}, false);
+        keys("Space", {Qt::Key_Space}, false);
+        keys("Page Down", {Qt::Key_PageDown}, false);
+        keys("Page Up", {Qt::Key_PageUp}, true);
+        keys("Home", {Qt::Key_Home}, false);
+        keys("End", {Qt::Key_End}, false);
+        keys("three-key jump", {Qt::Key_3, Qt::Key_0, Qt::Key_7}, false);
+        keys("N, the shortcut of Next", {Qt::Key_N}, true);
+        keys("R, the shortcut of Random", {Qt::Key_R}, true);
+        keys("A, the shortcut of All", {Qt::Key_A}, false);
+    }
+
+    void whichCommandsStopFlash()
+    {
+        QFETCH(QString, door);
+        QFETCH(int, command);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, stops);
+        open();
+        startFlash();
+        const auto id = static_cast<Command>(command);
+        if (door == QStringLiteral("menu"))
+            m_form->menuAction(id)->trigger();
+        else if (door == QStringLiteral("tool"))
+            m_form->toolAction(id)->trigger();
+        for (const int key : keys)
+            type(static_cast<Qt::Key>(key));
+        QCOMPARE(m_form->reader().flashing(), !stops);
+        QCOMPARE(m_form->pacingTimer()->isActive(), !stops);
+        QCOMPARE(m_form->menuAction(Command::Flash)->isChecked(), !stops);
+    }
+
+    void toolBarButtonsAndHints_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("command");
+        QTest::newRow("Prev steps back") << 0 << QStringLiteral("Prev") << int(Command::Previous);
+        QTest::newRow("Next steps on") << 1 << QStringLiteral("Next") << int(Command::Next);
+        QTest::newRow("Select asks for a verse")
+            << 2 << QStringLiteral("Select") << int(Command::Selected);
+        QTest::newRow("Random") << 3 << QStringLiteral("Random") << int(Command::Random);
+        QTest::newRow("Flash") << 4 << QStringLiteral("Flash") << int(Command::Flash);
+    }
+
+    void toolBarButtonsAndHints()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(int, command);
+        TForm1 &form = open();
+        const QList<QAction *> buttons = form.toolBar()->actions();
+        QCOMPARE(buttons.size(), 5);
+        QAction *button = buttons.at(index);
+        QCOMPARE(button, form.toolAction(static_cast<Command>(command)));
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), caption);
+    }
+
+    void toolBarHasNoHandleAndStaysAtTheTop()
+    {
+        TForm1 &form = open();
+        QToolBar *bar = form.toolBar();
+        QVERIFY(!bar->isMovable());
+        QVERIFY(!bar->isFloatable());
+        QCOMPARE(bar->allowedAreas(), Qt::ToolBarAreas(Qt::TopToolBarArea));
+        QCOMPARE(form.toolBarArea(bar), Qt::TopToolBarArea);
+        // A drag handle would come before the first button.
+        const QWidget *first = bar->widgetForAction(bar->actions().constFirst());
+        QVERIFY(first);
+        QVERIFY2(first->x() < bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent),
+                 qPrintable(QString::number(first->x())));
+        // No border: the bar's empty end is one colour up to its edges.
+        const QImage image = bar->grab().toImage();
+        const int x = image.width() - 2;
+        const QRgb inside = image.pixel(x, image.height() / 2);
+        for (const int y : {0, 1, image.height() - 2, image.height() - 1})
+            QCOMPARE(image.pixel(x, y), inside);
+    }
+
+    void aboutBoxIsCentredOnTheScreen()
+    {
+        TForm1 &form = open();
+        TAboutBox *about = form.aboutBox();
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        const QPoint screenCentre = about->screen()->geometry().center();
+        const QPoint centre = about->frameGeometry().center();
+        QVERIFY2((centre - screenCentre).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("(%1,%2)").arg(centre.x()).arg(centre.y())));
+        about->close();
+    }
+
+    void titleComesFromTheExecutableName_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("small letters get a capital") << "quorvel"
+                                                     << "Quorvel";
+        QTest::newRow("capitals become small after the first") << "QUORVEL"
+                                                               << "Quorvel";
+        QTest::newRow("mixed case") << "qUoRvEl-Reader"
+                                    << "Quorvel-reader";
+        QTest::newRow("one letter") << "q"
+                                    << "Q";
+        QTest::newRow("no name at all") << ""
+                                        << "Quorvel";
+    }
+
+    void titleComesFromTheExecutableName()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, title);
+        QCOMPARE(TForm1::titleFromExecutableName(executable), title);
     }
 };
 
