@@ -9,6 +9,8 @@ quorvel_packages=(
     fonts-liberation fonts-dejavu-core
 )
 quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool imagemagick)
+# Installing and packaging: the validators, CPack's Debian tools and the frame check.
+quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
 
 quorvel_install_missing() {
     local missing=()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop looks for there: the program,
+# the launcher that starts it beside its read-me, the icon in the theme's sizes, the description.
+# Usage: install_check.sh BUILD_DIR PREFIX APP_ID
+set -euo pipefail
+build="$1" prefix="$2" app_id="$3"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[ -x "$prefix/bin/quorvel" ] || fail "no program in $prefix/bin"
+
+launcher="$prefix/share/applications/$app_id.desktop"
+[ -f "$launcher" ] || fail "no launcher at $launcher"
+value() { sed -n "s/^$1=//p" "$launcher"; }
+[ "$(value Exec)" = quorvel ] || fail "the launcher runs '$(value Exec)'"
+[ "$(value Icon)" = "$app_id" ] || fail "the launcher names the icon '$(value Icon)'"
+# Help > Read me opens readme.txt from the current folder: the launcher's folder must hold it.
+start_dir="$(value Path)"
+[ "$start_dir" = "$prefix/share/doc/quorvel" ] || fail "the launcher starts in '$start_dir'"
+[ -f "$start_dir/readme.txt" ] || fail "no readme.txt in the launcher's folder $start_dir"
+cmp -s "$start_dir/readme.txt" "$(dirname "$0")/../../readme.txt" || fail "readme.txt differs"
+
+icons="$prefix/share/icons/hicolor"
+[ -f "$icons/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+for size in 16 22 24 32 48 64 128 256; do
+    png="$icons/${size}x${size}/apps/$app_id.png"
+    [ -f "$png" ] || fail "no ${size}x${size} icon"
+    actual="$(python3 -c 'import struct,sys
+data = open(sys.argv[1], "rb").read(24)
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+print("%dx%d" % struct.unpack(">II", data[16:24]))' "$png")"
+    [ "$actual" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $actual"
+done
+
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo at $metainfo"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not name the launcher"
+echo "installed into $prefix"
