@@ -114,6 +114,8 @@ void TForm1::buildWidgets()
     m_main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_main->setContextMenuPolicy(Qt::CustomContextMenu);
     m_main->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_main->setAccessibleName(QStringLiteral("Verses"));
+    m_main->setAccessibleDescription(QStringLiteral("The verse on show, or the whole book"));
 
     auto *layout = new QVBoxLayout(m_bg);
     layout->setContentsMargins(2, 2, 2, 2);

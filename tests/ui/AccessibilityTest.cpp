@@ -1,0 +1,215 @@
+// The window as a screen reader meets it: the names of the tool-bar buttons and menu entries,
+// the display's text, and one announcement of each verse that comes on show.
+#include "WindowFixture.h"
+
+#include "Commands.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <QToolBar>
+#include <algorithm>
+
+using namespace quorvel;
+
+namespace {
+
+QString withoutAccessKey(const char *caption)
+{
+    QString text = QString::fromUtf8(caption);
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+QStringList childNames(QAccessibleInterface *parent)
+{
+    QStringList names;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (child && child->role() != QAccessible::Separator)
+            names << child->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// The menu that a menu-bar entry or a submenu entry opens, as the screen reader sees it.
+QAccessibleInterface *openedMenu(QAccessibleInterface *entry)
+{
+    return entry && entry->childCount() == 1 ? entry->child(0) : nullptr;
+}
+
+QAccessibleInterface *childNamed(QAccessibleInterface *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (child && child->text(QAccessible::Name) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+enum class Way
+{
+    NextButton,
+    NextKey,
+    PreviousKey,
+    HomeKey,
+    ThreeDigits,
+    RandomKey,
+    FlashTick,
+    WholeBook,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class AccessibilityTest : public quorvel::testing_support::WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
+
+    void toolBarButtonsAreNamedByTheirCaptions()
+    {
+        open();
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->toolBar());
+        QVERIFY(bar);
+        QStringList buttons;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface *child = bar->child(i);
+            if (child->state().invisible) // the overflow button of a tool bar too short
+                continue;
+            if (child->role() == QAccessible::Button || child->role() == QAccessible::CheckBox)
+                buttons << child->text(QAccessible::Name);
+        }
+        QCOMPARE(buttons, (QStringList{"Prev", "Next", "Select", "Random", "Flash"}));
+    }
+
+    void everyMenuEntryIsNamedByItsCaption()
+    {
+        open();
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->menuBar());
+        QVERIFY(bar);
+        QStringList menus;
+        for (const MenuDecl &menu : menuBarLayout())
+            menus << withoutAccessKey(menu.caption);
+        QCOMPARE(childNames(bar), menus);
+
+        for (const MenuDecl &menu : menuBarLayout()) {
+            QAccessibleInterface *opened =
+                openedMenu(childNamed(bar, withoutAccessKey(menu.caption)));
+            QVERIFY2(opened, menu.caption);
+            QStringList entries;
+            for (const MenuEntry &entry : menu.entries) {
+                if (const auto *id = std::get_if<Command>(&entry)) {
+                    entries << withoutAccessKey(commandDecl(*id).caption);
+                    continue;
+                }
+                const auto &sub = std::get<SubmenuDecl>(entry);
+                entries << withoutAccessKey(sub.caption);
+                QStringList subEntries;
+                for (const Command id : sub.items)
+                    subEntries << withoutAccessKey(commandDecl(id).caption);
+                QAccessibleInterface *subMenu =
+                    openedMenu(childNamed(opened, withoutAccessKey(sub.caption)));
+                QVERIFY2(subMenu, sub.caption);
+                QCOMPARE(childNames(subMenu), subEntries);
+            }
+            QCOMPARE(childNames(opened), entries);
+        }
+    }
+
+    void theVerseOnShowIsReadable()
+    {
+        open();
+        QAccessibleInterface *display =
+            QAccessible::queryAccessibleInterface(m_form->mainDisplay());
+        QVERIFY(display);
+        QVERIFY(!display->text(QAccessible::Name).isEmpty());
+        QVERIFY(display->state().readOnly);
+        QAccessibleTextInterface *text = display->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()).trimmed(),
+                 m_form->mainDisplay()->toPlainText().trimmed());
+        QVERIFY(text->text(0, text->characterCount()).contains(QLatin1Char(',')));
+    }
+
+    void eachVerseOnShowIsAnnouncedOnce_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::newRow("a step by the Next button") << Way::NextButton;
+        QTest::newRow("a step by the N key") << Way::NextKey;
+        QTest::newRow("a step back by Page Up") << Way::PreviousKey;
+        QTest::newRow("the first verse by Home") << Way::HomeKey;
+        QTest::newRow("a jump by three digits") << Way::ThreeDigits;
+        QTest::newRow("a random verse") << Way::RandomKey;
+        QTest::newRow("a flash tick") << Way::FlashTick;
+        QTest::newRow("the whole book") << Way::WholeBook;
+    }
+
+    void eachVerseOnShowIsAnnouncedOnce()
+    {
+        QFETCH(Way, way);
+        open();
+        if (way == Way::FlashTick)
+            startFlash();
+        // The text widget tells a screen reader of every change of its document, with the text
+        // it gained; blank ones (a paragraph put back by clearing) say nothing.
+        QStringList announced;
+        QTextDocument *document = m_form->mainDisplay()->document();
+        const auto connection =
+            connect(document, &QTextDocument::contentsChange, this, [&](int from, int, int added) {
+                QTextCursor gained(document);
+                gained.setPosition(from);
+                gained.setPosition(std::min(from + added, document->characterCount() - 1),
+                                   QTextCursor::KeepAnchor);
+                QString text = gained.selectedText();
+                text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+                if (!text.trimmed().isEmpty())
+                    announced << text.trimmed();
+            });
+        switch (way) {
+        case Way::NextButton:
+            m_form->toolAction(Command::Next)->trigger();
+            break;
+        case Way::NextKey:
+            type(Qt::Key_N);
+            break;
+        case Way::PreviousKey:
+            type(Qt::Key_PageUp);
+            break;
+        case Way::HomeKey:
+            type(Qt::Key_Home);
+            break;
+        case Way::ThreeDigits:
+            type(Qt::Key_3);
+            type(Qt::Key_0);
+            type(Qt::Key_7);
+            QCOMPARE(shownReference(), std::string("III,7"));
+            break;
+        case Way::RandomKey:
+            type(Qt::Key_R);
+            break;
+        case Way::FlashTick:
+            m_form->reader().tick();
+            break;
+        case Way::WholeBook:
+            type(Qt::Key_A);
+            break;
+        }
+
+        disconnect(connection);
+        QCOMPARE(announced, QStringList{m_form->mainDisplay()->toPlainText().trimmed()});
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
