@@ -11,6 +11,8 @@ quorvel_packages=(
 quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool imagemagick)
 # Installing and packaging: the validators, CPack's Debian tools and the frame check.
 quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
+# Reading the window as a screen reader does: a private D-Bus session and the AT-SPI bus.
+quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 
 quorvel_install_missing() {
     local missing=()

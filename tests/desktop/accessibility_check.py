@@ -84,7 +84,8 @@ def main():
     buttons = [n.name for n in nodes
                if n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON,
                                   pyatspi.ROLE_CHECK_BOX)
-               and n.parent is not None and n.parent.getRole() == pyatspi.ROLE_TOOL_BAR]
+               and n.parent is not None and n.parent.getRole() == pyatspi.ROLE_TOOL_BAR
+               and n.getState().contains(pyatspi.STATE_SHOWING)]
     if buttons != ["Prev", "Next", "Select", "Random", "Flash"]:
         fail("the tool-bar buttons read %s" % buttons)
     print("tool-bar buttons: " + ", ".join(buttons))
