@@ -13,12 +13,12 @@
 
 namespace quorvel {
 
-// Who issued a command. Next stops flash mode only when a person chose it from the menu or
-// the tool bar; from the keyboard's navigation keys and flash ticks it comes from the window.
+// Who issued a command. Next stops flash mode only when a person chose it as a command: a menu
+// entry, its shortcut or a tool-bar button. The navigation keys and flash ticks issue it as the
+// window, and flash mode keeps running.
 enum class Sender
 {
-    MenuItem,
-    ToolButton,
+    Command,
     Window
 };
 

@@ -2,6 +2,12 @@
 
 #include "Unit1.h"
 
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
 #include <algorithm>
 #include <array>
 
@@ -11,6 +17,11 @@ namespace {
 
 using C = Command;
 constexpr auto none = std::nullopt;
+
+QString qs(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 const CommandDecl table[] = {
     {C::Print, "Print1", "&Print...", none, 5, false, &TForm1::Print1Click},
@@ -102,6 +113,57 @@ const char *imagePath(int index)
         ":/icons/12-font.svg",     ":/icons/13-comment.svg", ":/icons/14-about.svg",
         ":/icons/15-readme.svg"};
     return paths.at(static_cast<std::size_t>(index));
+}
+
+std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurfaces &surfaces,
+                                           const std::function<void(Handler)> &run)
+{
+    std::map<Command, QAction *> actions;
+    for (const CommandDecl &decl : commandTable()) {
+        auto *action = new QAction(qs(decl.caption), window);
+        action->setObjectName(qs(decl.name));
+        if (decl.image >= 0)
+            action->setIcon(QIcon(qs(imagePath(decl.image))));
+        action->setCheckable(decl.checkable);
+        if (decl.shortcut) {
+            action->setShortcut(QKeySequence(*decl.shortcut));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (const Handler handler = decl.handler)
+            QObject::connect(action, &QAction::triggered, window, [run, handler] { run(handler); });
+        window->addAction(action);
+        actions[decl.id] = action;
+    }
+
+    for (const MenuDecl &menuDecl : menuBarLayout()) {
+        QMenu *menu = surfaces.menuBar->addMenu(qs(menuDecl.caption));
+        for (const MenuEntry &entry : menuDecl.entries) {
+            if (const auto *id = std::get_if<Command>(&entry)) {
+                menu->addAction(actions.at(*id));
+                continue;
+            }
+            const auto &sub = std::get<SubmenuDecl>(entry);
+            QMenu *submenu = menu->addMenu(QIcon(qs(imagePath(sub.image))), qs(sub.caption));
+            for (const Command id : sub.items)
+                submenu->addAction(actions.at(id));
+        }
+    }
+
+    // A tool button shows the action's icon text: the short caption, and the hint as its tip.
+    for (const ToolButtonDecl &button : toolBarLayout()) {
+        QAction *action = actions.at(button.id);
+        action->setIconText(qs(button.caption));
+        action->setToolTip(qs(button.hint));
+        surfaces.toolBar->addAction(action);
+    }
+
+    for (const auto &entry : popupMenuLayout()) {
+        if (entry)
+            surfaces.popupMenu->addAction(actions.at(*entry));
+        else
+            surfaces.popupMenu->addSeparator();
+    }
+    return actions;
 }
 
 } // namespace quorvel

@@ -1,14 +1,23 @@
 // Every command of the main window, declared once: caption, shortcut, image and handler, and
-// where it appears (menu bar, tool bar, pop-up menu). Building the widgets is the window's job.
+// where it appears (menu bar, tool bar, pop-up menu), with the one action each command gets.
+// The bars themselves and what a handler does are the window's job.
 #pragma once
 
 #include "Reader.h"
 
 #include <QKeyCombination>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <variant>
 #include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
 
 namespace quorvel {
 
@@ -86,6 +95,21 @@ const std::vector<MenuDecl> &menuBarLayout();
 const std::vector<ToolButtonDecl> &toolBarLayout();
 // Entries of the display's pop-up menu; an empty entry is a separator.
 const std::vector<std::optional<Command>> &popupMenuLayout();
+
+// Where the commands are placed.
+struct CommandSurfaces
+{
+    QMenuBar *menuBar;
+    QToolBar *toolBar;
+    QMenu *popupMenu;
+};
+
+// Makes one action per command of the table, owned by `window` and added to it so that its
+// shortcut works while the menu bar is hidden, and places each on every surface whose layout
+// lists it: a checkable action then shows one check mark everywhere. `run` is called with the
+// handler of each triggered action.
+std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurfaces &surfaces,
+                                           const std::function<void(Handler)> &run);
 
 constexpr int imageCount = 16;
 // The resource path of image `index`.

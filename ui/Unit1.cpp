@@ -135,66 +135,13 @@ void TForm1::buildWidgets()
     m_bg->setFocus();
 }
 
-QAction *TForm1::makeAction(const CommandDecl &decl, Sender sender, const char *caption)
-{
-    auto *action = new QAction(qs(caption ? caption : decl.caption), this);
-    action->setObjectName(qs(decl.name));
-    if (decl.image >= 0)
-        action->setIcon(QIcon(qs(imagePath(decl.image))));
-    action->setCheckable(decl.checkable);
-    if (decl.handler) {
-        const Handler handler = decl.handler;
-        connect(action, &QAction::triggered, this,
-                [this, handler, sender] { guarded([&] { (this->*handler)(sender); }); });
-    }
-    return action;
-}
-
 void TForm1::buildCommands()
 {
-    for (const CommandDecl &decl : commandTable()) {
-        QAction *action = makeAction(decl, Sender::MenuItem);
-        if (decl.shortcut) {
-            action->setShortcut(QKeySequence(*decl.shortcut));
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
-        // Belonging to the window keeps the shortcut alive while the menu bar is hidden.
-        addAction(action);
-        m_menuActions[decl.id] = action;
-    }
-
-    for (const MenuDecl &menuDecl : menuBarLayout()) {
-        QMenu *menu = menuBar()->addMenu(qs(menuDecl.caption));
-        for (const MenuEntry &entry : menuDecl.entries) {
-            if (const auto *id = std::get_if<Command>(&entry)) {
-                menu->addAction(m_menuActions.at(*id));
-                continue;
-            }
-            const auto &sub = std::get<SubmenuDecl>(entry);
-            QMenu *submenu = menu->addMenu(QIcon(qs(imagePath(sub.image))), qs(sub.caption));
-            for (const Command id : sub.items)
-                submenu->addAction(m_menuActions.at(id));
-        }
-    }
-
-    for (const ToolButtonDecl &button : toolBarLayout()) {
-        QAction *action = makeAction(commandDecl(button.id), Sender::ToolButton, button.caption);
-        action->setToolTip(qs(button.hint));
-        m_toolbar->addAction(action);
-        m_toolActions[button.id] = action;
-    }
-
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const auto &entry : popupMenuLayout()) {
-        if (!entry) {
-            m_popupMenu->addSeparator();
-            continue;
-        }
-        QAction *action = makeAction(commandDecl(*entry), Sender::MenuItem);
-        m_popupMenu->addAction(action);
-        m_popupActions[*entry] = action;
-    }
+    m_actions = placeCommands(this, {menuBar(), m_toolbar, m_popupMenu}, [this](Handler handler) {
+        guarded([&] { (this->*handler)(Sender::Command); });
+    });
     connect(m_main, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_popupMenu->popup(m_main->viewport()->mapToGlobal(at)); });
 }
@@ -229,14 +176,12 @@ void TForm1::FormCreate()
     const Look look = lookFromSettings(settings);
 
     m_display->setBackgroundColor(look.background);
-    m_toolBarChecked = settings.toolBar;
-    m_statusBarChecked = settings.statusBar;
     applyGeometry(settings);
 
     setWindowFlag(Qt::WindowStaysOnTopHint, settings.stayOnTop);
     syncBackgroundPanel();
-    m_toolbar->setVisible(m_toolBarChecked);
-    statusBar()->setVisible(m_statusBarChecked);
+    m_toolbar->setVisible(settings.toolBar);
+    statusBar()->setVisible(settings.statusBar);
     m_display->setFont(look.font);
 
     seedRandomGenerator();
@@ -262,8 +207,8 @@ Settings TForm1::gatherSettings() const
     settings.top = frame.top();
     settings.left = frame.left();
     settings.stayOnTop = stayOnTop();
-    settings.toolBar = m_toolBarChecked;
-    settings.statusBar = m_statusBarChecked;
+    settings.toolBar = m_toolbar->isVisibleTo(this);
+    settings.statusBar = statusBar()->isVisibleTo(this);
     return settings;
 }
 
@@ -499,22 +444,19 @@ void TForm1::Stayontop1Click(Sender)
 
 void TForm1::Toolbar1Click(Sender)
 {
-    m_toolBarChecked = !m_toolBarChecked;
-    m_toolbar->setVisible(m_toolBarChecked);
+    m_toolbar->setVisible(!m_toolbar->isVisibleTo(this));
     syncCheckMarks();
 }
 
 void TForm1::StatusBar2Click(Sender)
 {
-    m_statusBarChecked = !m_statusBarChecked;
-    statusBar()->setVisible(m_statusBarChecked);
+    statusBar()->setVisible(!statusBar()->isVisibleTo(this));
     syncCheckMarks();
 }
 
 void TForm1::HideMenuClick(Sender)
 {
-    m_hideMenuChecked = !m_hideMenuChecked;
-    menuBar()->setVisible(!m_hideMenuChecked);
+    menuBar()->setVisible(!menuBar()->isVisibleTo(this));
     RebuildSystemMenu();
 }
 
@@ -535,28 +477,23 @@ bool TForm1::WMSysCommand(int command)
 void TForm1::RebuildSystemMenu()
 {
     // This desktop gives programs no window menu: the entry lives at the end of the display's
-    // pop-up menu, after its one separator, and is rebuilt from the menu bar's state.
-    const bool menuVisible = menuBar()->isVisibleTo(this);
-    m_hideMenuChecked = !menuVisible;
-    m_showMenuChecked = menuVisible;
+    // pop-up menu, after its one separator, and its check mark follows the menu bar.
     syncCheckMarks();
 }
 
 void TForm1::syncCheckMarks()
 {
-    const auto set = [](const std::map<Command, QAction *> &actions, Command id, bool checked) {
-        if (const auto found = actions.find(id); found != actions.end())
+    const auto set = [this](Command id, bool checked) {
+        if (const auto found = m_actions.find(id); found != m_actions.end())
             found->second->setChecked(checked);
     };
-    const bool flashing = m_reader && m_reader->flashing();
-    for (const auto *actions : {&m_menuActions, &m_toolActions, &m_popupActions}) {
-        set(*actions, Command::Flash, flashing);
-        set(*actions, Command::StayOnTop, stayOnTop());
-        set(*actions, Command::ToolBar, m_toolBarChecked);
-        set(*actions, Command::StatusBar, m_statusBarChecked);
-        set(*actions, Command::HideMenu, m_hideMenuChecked);
-        set(*actions, Command::ShowMenu, m_showMenuChecked);
-    }
+    const bool menuBarShown = menuBar()->isVisibleTo(this);
+    set(Command::Flash, m_reader && m_reader->flashing());
+    set(Command::StayOnTop, stayOnTop());
+    set(Command::ToolBar, m_toolbar->isVisibleTo(this));
+    set(Command::StatusBar, statusBar()->isVisibleTo(this));
+    set(Command::HideMenu, !menuBarShown);
+    set(Command::ShowMenu, menuBarShown);
 }
 
 // ---- Help

@@ -86,9 +86,8 @@ public:
     TAboutBox *aboutBox() const { return m_aboutBox; }
     // The printer chosen in the print dialog; none until the reader first prints.
     QPrinter *printer() const { return m_printer.get(); }
-    QAction *menuAction(Command id) const { return m_menuActions.at(id); }
-    QAction *toolAction(Command id) const { return m_toolActions.at(id); }
-    QAction *popupAction(Command id) const { return m_popupActions.at(id); }
+    // The one action of a command, wherever it is placed.
+    QAction *action(Command id) const { return m_actions.at(id); }
     bool stayOnTop() const;
 
     // What the settings file would get if the window closed now.
@@ -113,7 +112,6 @@ private:
 
     void buildWidgets();
     void buildCommands();
-    QAction *makeAction(const CommandDecl &decl, Sender sender, const char *caption = nullptr);
     void syncCheckMarks();
     void syncBackgroundPanel();
     void applyStayOnTop(bool on);
@@ -135,9 +133,7 @@ private:
     // Made on the first print: making one loads the print system and asks it for its printers.
     std::unique_ptr<QPrinter> m_printer;
 
-    std::map<Command, QAction *> m_menuActions;
-    std::map<Command, QAction *> m_toolActions;
-    std::map<Command, QAction *> m_popupActions;
+    std::map<Command, QAction *> m_actions;
 
     std::unique_ptr<QtDisplay> m_display;
     std::unique_ptr<QtPacingTimer> m_pacingTimer;
@@ -146,10 +142,6 @@ private:
     // The reading state: position, flash speed, key buffer and the pacing timer's use.
     std::unique_ptr<Reader> m_reader;
 
-    bool m_toolBarChecked = true;
-    bool m_statusBarChecked = true;
-    bool m_hideMenuChecked = false;
-    bool m_showMenuChecked = true;
     bool m_forwardingKey = false;
     bool m_saved = false;
     WindowPlacement *m_placement = nullptr;

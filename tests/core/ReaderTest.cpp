@@ -79,9 +79,9 @@ TEST_P(Stepping, movesAndShowsOneVerse)
     EXPECT_EQ(shown(), GetParam().shows);
 }
 
-void nextFromMenu(Reader &r)
+void nextAsCommand(Reader &r)
 {
-    r.next(Sender::MenuItem);
+    r.next(Sender::Command);
 }
 void nextFromWindow(Reader &r)
 {
@@ -101,8 +101,8 @@ void last(Reader &r)
 }
 
 const StepCase steps[] = {
-    {"next_within_a_chapter", {0, 0}, nextFromMenu, "I,2"},
-    {"next_leaves_a_chapter", {0, 64}, nextFromMenu, "II,1"},
+    {"next_within_a_chapter", {0, 0}, nextAsCommand, "I,2"},
+    {"next_leaves_a_chapter", {0, 64}, nextAsCommand, "II,1"},
     {"next_wraps_to_the_first_verse", {4, 64}, nextFromWindow, "I,1"},
     {"previous_within_a_chapter", {2, 5}, previous, "III,5"},
     {"previous_enters_the_chapter_before", {2, 0}, previous, "II,65"},
@@ -177,9 +177,10 @@ TEST_P(FlashStopping, followsTheSender)
 }
 
 const FlashStopCase flashStops[] = {
-    {"next_from_menu_item", [](Reader &r, ScriptedInputBox &) { r.next(Sender::MenuItem); }, true},
-    {"next_from_tool_button", [](Reader &r, ScriptedInputBox &) { r.next(Sender::ToolButton); },
-     true},
+    {"next_as_a_menu_entry_its_shortcut_or_a_tool_button",
+     [](Reader &r, ScriptedInputBox &) { r.next(Sender::Command); }, true},
+    {"next_by_the_page_down_key", [](Reader &r, ScriptedInputBox &) { r.keyDown(vk::Next); },
+     false},
     {"next_from_window_keys", [](Reader &r, ScriptedInputBox &) { r.next(Sender::Window); }, false},
     {"previous", [](Reader &r, ScriptedInputBox &) { r.previous(); }, true},
     {"random", [](Reader &r, ScriptedInputBox &) { r.random(); }, true},

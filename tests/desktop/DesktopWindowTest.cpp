@@ -172,14 +172,14 @@ private slots:
         const QRect outer(90, 120, 310, 260);
         TForm1 &form = open();
         QVERIFY(settlesAt(outer));
-        form.menuAction(Command::StayOnTop)->trigger();
+        form.action(Command::StayOnTop)->trigger();
         QVERIFY(!form.stayOnTop());
         QVERIFY(settlesAt(outer));
-        form.menuAction(Command::StayOnTop)->trigger();
+        form.action(Command::StayOnTop)->trigger();
         QVERIFY(form.stayOnTop());
         QVERIFY(form.isVisible());
         QVERIFY(settlesAt(outer));
-        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+        QVERIFY(form.action(Command::ShowMenu)->isChecked());
     }
 
     void popupMenuOpensAtThePointer()
@@ -204,19 +204,19 @@ private slots:
     {
         TForm1 &form = open();
         QVERIFY(settlesAt(QRect(2, 2, 200, 200)));
-        form.menuAction(Command::HideMenu)->trigger();
+        form.action(Command::HideMenu)->trigger();
         QTRY_VERIFY(!form.menuBar()->isVisible());
         QWidget *viewport = form.mainDisplay()->viewport();
         rightClickAt(viewport->mapToGlobal(viewport->rect().center()));
         QMenu *popup = form.popupMenu();
         QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
-        QAction *showMenu = form.popupAction(Command::ShowMenu);
+        QAction *showMenu = form.action(Command::ShowMenu);
         QVERIFY(!showMenu->isChecked());
         const QPoint entry = popup->mapToGlobal(popup->actionGeometry(showMenu).center());
         xdotool({QStringLiteral("mousemove"), QString::number(entry.x()),
                  QString::number(entry.y()), QStringLiteral("click"), QStringLiteral("1")});
         QTRY_VERIFY_WITH_TIMEOUT(form.menuBar()->isVisible(), 5000);
-        QVERIFY(!form.menuAction(Command::HideMenu)->isChecked());
+        QVERIFY(!form.action(Command::HideMenu)->isChecked());
         QVERIFY(showMenu->isChecked());
     }
     void aboutBoxOuterFrameIsCentredOnTheScreen()

@@ -220,13 +220,13 @@ private slots:
 
         NoticeWatcher watcher(notice);
         if (command == QStringLiteral("find")) {
-            form->menuAction(Command::Find)->trigger();
+            form->action(Command::Find)->trigger();
             FindDialog *find = form->findDialog();
             QVERIFY(QTest::qWaitForWindowExposed(find));
             find->setText(QStringLiteral("qqzxv"));
             find->findChild<QPushButton *>(QStringLiteral("findNextButton"))->click();
         } else {
-            form->menuAction(Command::ReadMe)->trigger();
+            form->action(Command::ReadMe)->trigger();
         }
         QDir::setCurrent(previousDirectory);
 

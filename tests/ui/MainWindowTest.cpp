@@ -26,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -45,8 +46,8 @@ private slots:
         TForm1 &form = open();
         QCOMPARE(form.frameGeometry(), QRect(2, 2, 200, 200));
         QVERIFY(form.stayOnTop());
-        QVERIFY(form.menuAction(Command::StayOnTop)->isChecked());
-        QVERIFY(form.menuAction(Command::ToolBar)->isChecked());
+        QVERIFY(form.action(Command::StayOnTop)->isChecked());
+        QVERIFY(form.action(Command::ToolBar)->isChecked());
         QVERIFY(form.toolBar()->isVisible());
         QVERIFY(form.statusBar()->isVisible());
         QVERIFY(form.statusBar()->currentMessage().isEmpty());
@@ -103,7 +104,7 @@ private slots:
     void exitWritesTheSettingsToo()
     {
         open();
-        m_form->menuAction(Command::Exit)->trigger();
+        m_form->action(Command::Exit)->trigger();
         QVERIFY(!m_form->isVisible());
         QVERIFY(readSettings().contains("Stay on Top=1"));
     }
@@ -113,33 +114,33 @@ private slots:
         writeSettings("[Quorvel]\r\nStay on Top=0\r\n");
         TForm1 &form = open();
         QVERIFY(!form.stayOnTop());
-        QVERIFY(!form.menuAction(Command::StayOnTop)->isChecked());
+        QVERIFY(!form.action(Command::StayOnTop)->isChecked());
     }
 
     void stayOnTopToggleKeepsThePlace()
     {
         TForm1 &form = open();
         const QPoint before = form.pos();
-        form.menuAction(Command::StayOnTop)->trigger();
+        form.action(Command::StayOnTop)->trigger();
         QVERIFY(!form.stayOnTop());
         QVERIFY(form.isVisible());
         QCOMPARE(form.pos(), before);
-        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+        QVERIFY(form.action(Command::ShowMenu)->isChecked());
     }
 
     void hiddenBarsSurviveARestart()
     {
         TForm1 &form = open();
-        form.menuAction(Command::ToolBar)->trigger();
-        form.menuAction(Command::StatusBar)->trigger();
+        form.action(Command::ToolBar)->trigger();
+        form.action(Command::StatusBar)->trigger();
         QVERIFY(!form.toolBar()->isVisible());
         QVERIFY(!form.statusBar()->isVisible());
         closeForm();
         TForm1 &again = open();
         QVERIFY(!again.toolBar()->isVisible());
         QVERIFY(!again.statusBar()->isVisible());
-        QVERIFY(!again.menuAction(Command::ToolBar)->isChecked());
-        QVERIFY(!again.menuAction(Command::StatusBar)->isChecked());
+        QVERIFY(!again.action(Command::ToolBar)->isChecked());
+        QVERIFY(!again.action(Command::StatusBar)->isChecked());
     }
 
     void geometryRoundTripsWithoutDrift()
@@ -278,21 +279,25 @@ private slots:
     {
         open();
         startFlash();
-        QVERIFY(m_form->menuAction(Command::Flash)->isChecked());
-        QVERIFY(m_form->toolAction(Command::Flash)->isChecked());
+        const QToolButton *flashButton = toolButton(Command::Flash);
+        QVERIFY(flashButton);
+        QVERIFY(m_form->action(Command::Flash)->isChecked());
+        QVERIFY(flashButton->isChecked());
         type(Qt::Key_Return);
         QVERIFY(m_form->reader().flashing());
         type(Qt::Key_N);
         QVERIFY(!m_form->reader().flashing());
-        QVERIFY(!m_form->menuAction(Command::Flash)->isChecked());
-        QVERIFY(!m_form->toolAction(Command::Flash)->isChecked());
+        QVERIFY(!m_form->action(Command::Flash)->isChecked());
+        QVERIFY(!flashButton->isChecked());
     }
 
     void toolBarNextStopsFlash()
     {
         open();
         startFlash();
-        m_form->toolAction(Command::Next)->trigger();
+        QToolButton *nextButton = toolButton(Command::Next);
+        QVERIFY(nextButton);
+        nextButton->click();
         QVERIFY(!m_form->reader().flashing());
     }
 
@@ -300,7 +305,7 @@ private slots:
     {
         open();
         m_dialogs->textAnswers.push_back(QStringLiteral("1"));
-        m_form->menuAction(Command::Flash)->trigger();
+        m_form->action(Command::Flash)->trigger();
         m_form->pacingTimer()->setInterval(5);
         type(Qt::Key_Home);
         QTRY_VERIFY_WITH_TIMEOUT(shownReference() != "I,1", 5000);
@@ -320,7 +325,7 @@ private slots:
     void shortcutsWorkWithTheMenuBarHidden()
     {
         TForm1 &form = open();
-        form.menuAction(Command::HideMenu)->trigger();
+        form.action(Command::HideMenu)->trigger();
         QVERIFY(!form.menuBar()->isVisible());
         type(Qt::Key_Home);
         type(Qt::Key_N);
@@ -332,15 +337,15 @@ private slots:
     void showMenuBringsTheMenuBarBack()
     {
         TForm1 &form = open();
-        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
-        form.menuAction(Command::HideMenu)->trigger();
+        QVERIFY(form.action(Command::ShowMenu)->isChecked());
+        form.action(Command::HideMenu)->trigger();
         QVERIFY(!form.menuBar()->isVisible());
-        QVERIFY(form.menuAction(Command::HideMenu)->isChecked());
-        QVERIFY(!form.popupAction(Command::ShowMenu)->isChecked());
-        form.popupAction(Command::ShowMenu)->trigger();
+        QVERIFY(form.action(Command::HideMenu)->isChecked());
+        QVERIFY(!form.action(Command::ShowMenu)->isChecked());
+        form.action(Command::ShowMenu)->trigger();
         QVERIFY(form.menuBar()->isVisible());
-        QVERIFY(!form.menuAction(Command::HideMenu)->isChecked());
-        QVERIFY(form.popupAction(Command::ShowMenu)->isChecked());
+        QVERIFY(!form.action(Command::HideMenu)->isChecked());
+        QVERIFY(form.action(Command::ShowMenu)->isChecked());
         QVERIFY(form.WMSysCommand(TForm1::showMenuCommand));
         QVERIFY(!form.menuBar()->isVisible());
         QVERIFY(!form.WMSysCommand(61536));
@@ -389,14 +394,54 @@ private slots:
             captions << menu->text();
         QCOMPARE(captions,
                  (QStringList{"&File", "&Edit", "&Search", "&Verse", "&Options", "&Help"}));
-        QCOMPARE(form.menuAction(Command::Next)->shortcut(), QKeySequence(Qt::Key_N));
-        QCOMPARE(form.menuAction(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(form.action(Command::Next)->shortcut(), QKeySequence(Qt::Key_N));
+        QCOMPARE(form.action(Command::Save)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
         QStringList buttons;
-        for (const QAction *button : form.toolBar()->actions())
-            buttons << button->text();
+        for (QAction *action : form.toolBar()->actions())
+            buttons << qobject_cast<QToolButton *>(form.toolBar()->widgetForAction(action))->text();
         QCOMPARE(buttons, (QStringList{"Prev", "Next", "Select", "Random", "Flash"}));
-        form.menuAction(Command::Comment)->trigger(); // does nothing
+        form.action(Command::Comment)->trigger(); // does nothing
         QVERIFY(m_dialogs->messages.empty());
+    }
+
+    void eachCommandIsOneActionOnEverySurface()
+    {
+        TForm1 &form = open();
+        for (const CommandDecl &decl : commandTable()) {
+            const auto named = form.findChildren<QAction *>(QString::fromUtf8(decl.name));
+            QCOMPARE(named.size(), 1);
+            QCOMPARE(named.first(), form.action(decl.id));
+        }
+
+        QList<QAction *> menuEntries;
+        for (const QAction *menu : form.menuBar()->actions()) {
+            for (QAction *entry : menu->menu()->actions())
+                menuEntries << (entry->menu() ? entry->menu()->actions() : QList{entry});
+        }
+        QList<QAction *> menuCommands;
+        for (const MenuDecl &menu : menuBarLayout()) {
+            for (const MenuEntry &entry : menu.entries) {
+                if (const auto *id = std::get_if<Command>(&entry)) {
+                    menuCommands << form.action(*id);
+                    continue;
+                }
+                for (const Command id : std::get<SubmenuDecl>(entry).items)
+                    menuCommands << form.action(id);
+            }
+        }
+        QCOMPARE(menuEntries, menuCommands);
+
+        QList<QAction *> toolCommands;
+        for (const ToolButtonDecl &button : toolBarLayout())
+            toolCommands << form.action(button.id);
+        QCOMPARE(form.toolBar()->actions(), toolCommands);
+
+        const QList<QAction *> popupEntries = form.popupMenu()->actions();
+        QCOMPARE(popupEntries.size(), qsizetype(popupMenuLayout().size()));
+        for (qsizetype i = 0; i < popupEntries.size(); ++i) {
+            const auto &id = popupMenuLayout()[std::size_t(i)];
+            QVERIFY(id ? popupEntries[i] == form.action(*id) : popupEntries[i]->isSeparator());
+        }
     }
 
     void aboutBoxHasItsLayout()
@@ -409,7 +454,7 @@ private slots:
         QVERIFY(about->okButton()->isDefault());
         QCOMPARE(about->picture()->geometry(), QRect(10, 10, 127, 199));
         QCOMPARE(TAboutBox::productName(), QStringLiteral("Quorvel for Linux"));
-        form.menuAction(Command::About)->trigger();
+        form.action(Command::About)->trigger();
         QCOMPARE(m_dialogs->modalShown.size(), std::size_t{1});
     }
 
@@ -431,7 +476,7 @@ private slots:
         startFlash();
         bool flashingWhileShown = false;
         m_dialogs->onShowModal = [&](QWidget *) { flashingWhileShown = form.reader().flashing(); };
-        form.menuAction(Command::About)->trigger();
+        form.action(Command::About)->trigger();
         QVERIFY(flashingWhileShown);
         QVERIFY(form.reader().flashing());
     }

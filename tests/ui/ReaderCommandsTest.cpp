@@ -118,7 +118,7 @@ private slots:
     void findHonoursMatchCaseAndWholeWord()
     {
         TForm1 &form = open();
-        form.menuAction(Command::Find)->trigger();
+        form.action(Command::Find)->trigger();
         FindDialog *dialog = form.findDialog();
         emit dialog->findNext(QStringLiteral("chapter one"), false, true);
         QCOMPARE(m_dialogs->messages.size(), std::size_t{1}); // only "Chapter One" is there
@@ -136,12 +136,12 @@ private slots:
     {
         TForm1 &form = open();
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        form.menuAction(Command::Copy)->trigger();
+        form.action(Command::Copy)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 
-        form.menuAction(Command::All)->trigger();
-        form.popupAction(Command::SelectAll)->trigger();
-        form.popupAction(Command::Copy)->trigger();
+        form.action(Command::All)->trigger();
+        form.action(Command::SelectAll)->trigger();
+        form.action(Command::Copy)->trigger();
         const QMimeData *copied = QApplication::clipboard()->mimeData();
         QVERIFY(copied->hasText());
         QVERIFY(copied->hasHtml());
@@ -181,7 +181,7 @@ private slots:
     {
         TForm1 &form = open();
         m_dialogs->saveAnswer = m_dir->filePath(QStringLiteral("no such folder/book.txt"));
-        form.menuAction(Command::Save)->trigger();
+        form.action(Command::Save)->trigger();
         QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
         QVERIFY(!m_dialogs->messages[0].text.startsWith(QStringLiteral("File saved as")));
         QVERIFY(m_dialogs->messages[0].text.contains(QStringLiteral("no such folder")));
@@ -228,7 +228,7 @@ private slots:
             std::optional<testing_support::FileSizeLimit> fullDisk;
             if (node == QLatin1String("full disk"))
                 fullDisk.emplace(1024);
-            form.menuAction(Command::Save)->trigger();
+            form.action(Command::Save)->trigger();
         }
         QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
         QStringList entries =
@@ -248,7 +248,7 @@ private slots:
     void cancelledSaveChangesNothing()
     {
         TForm1 &form = open();
-        form.menuAction(Command::Save)->trigger();
+        form.action(Command::Save)->trigger();
         QCOMPARE(m_dialogs->saveDialogs, 1);
         QCOMPARE(form.display().lines().size(), std::size_t{1});
         QVERIFY(m_dialogs->messages.empty());
@@ -279,7 +279,7 @@ private slots:
         TForm1 &form = open();
         const QString pdf = m_dir->filePath(QStringLiteral("book.pdf"));
         m_dialogs->printToFile = pdf;
-        form.menuAction(Command::Print)->trigger();
+        form.action(Command::Print)->trigger();
         QCOMPARE(form.display().lines().size(), std::size_t{338});
         QVERIFY2(m_dialogs->messages.empty(),
                  m_dialogs->messages.empty() ? "" : qPrintable(m_dialogs->messages[0].text));
@@ -293,7 +293,7 @@ private slots:
 
         // A second print works as well.
         QFile::remove(pdf);
-        form.menuAction(Command::Print)->trigger();
+        form.action(Command::Print)->trigger();
         QVERIFY(QFile::exists(pdf));
     }
 
@@ -302,16 +302,16 @@ private slots:
         TForm1 &form = open();
         const QString pdf = m_dir->filePath(QStringLiteral("chosen.pdf"));
         m_dialogs->printToFile = pdf;
-        form.menuAction(Command::Print)->trigger();
+        form.action(Command::Print)->trigger();
         m_dialogs->printToFile.clear();
-        form.menuAction(Command::Print)->trigger();
+        form.action(Command::Print)->trigger();
         QCOMPARE(m_dialogs->printerTargetsOffered, QStringList({QString(), pdf}));
     }
 
     void cancelledPrintShowsNothingNew()
     {
         TForm1 &form = open();
-        form.menuAction(Command::Print)->trigger();
+        form.action(Command::Print)->trigger();
         QCOMPARE(m_dialogs->printDialogs, 1);
         QCOMPARE(form.display().lines().size(), std::size_t{1});
     }
@@ -325,7 +325,7 @@ private slots:
         bool flashingWhileAsked = true;
         m_dialogs->onChooseColor = [&] { flashingWhileAsked = form.reader().flashing(); };
         m_dialogs->colorAnswer = QColor(10, 200, 30);
-        form.menuAction(Command::TextColor)->trigger();
+        form.action(Command::TextColor)->trigger();
         QVERIFY(!flashingWhileAsked);
         QVERIFY(!form.reader().flashing());
         QCOMPARE(m_dialogs->colorPresets.at(0), QColor(255, 0, 0));
@@ -336,11 +336,11 @@ private slots:
     void cancelledBackgroundKeepsThePanelMatching()
     {
         TForm1 &form = open();
-        form.menuAction(Command::BackgroundColor)->trigger();
+        form.action(Command::BackgroundColor)->trigger();
         QCOMPARE(form.display().backgroundQColor(), QColor(0, 0, 0));
         QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window), QColor(0, 0, 0));
         m_dialogs->colorAnswer = QColor(250, 240, 200);
-        form.menuAction(Command::BackgroundColor)->trigger();
+        form.action(Command::BackgroundColor)->trigger();
         QCOMPARE(form.backgroundPanel()->palette().color(QPalette::Window), QColor(250, 240, 200));
         QCOMPARE(form.mainDisplay()->palette().color(QPalette::Base), QColor(250, 240, 200));
     }
@@ -353,8 +353,8 @@ private slots:
         chosen.setItalic(true);
         chosen.setUnderline(true);
         m_dialogs->fontAnswer = FontChoice{chosen, QColor(0, 0, 255)};
-        form.menuAction(Command::Font)->trigger();
-        form.menuAction(Command::DefaultColors)->trigger();
+        form.action(Command::Font)->trigger();
+        form.action(Command::DefaultColors)->trigger();
 
         const DisplayFont font = form.display().font();
         QVERIFY(!font.style.bold);
@@ -374,7 +374,7 @@ private slots:
     void systemColoursFollowTheDesktop()
     {
         TForm1 &form = open();
-        form.menuAction(Command::DefaultColors)->trigger();
+        form.action(Command::DefaultColors)->trigger();
         const QPalette original = QApplication::palette();
         QPalette dark = original;
         dark.setColor(QPalette::Base, QColor(25, 25, 35));
@@ -392,13 +392,13 @@ private slots:
         QFont chosen(QStringLiteral("Liberation Serif"), 22);
         chosen.setStrikeOut(true);
         m_dialogs->fontAnswer = FontChoice{chosen, QColor(0, 128, 0)};
-        form.menuAction(Command::Font)->trigger();
+        form.action(Command::Font)->trigger();
         QCOMPARE(m_dialogs->fontPresets.at(0).color, QColor(255, 0, 0));
         QCOMPARE(m_dialogs->fontPresets.at(0).font.pointSize(), 16);
         QCOMPARE(form.mainDisplay()->font().family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(form.mainDisplay()->font().pointSize(), 22);
         QVERIFY(form.mainDisplay()->font().strikeOut());
-        form.menuAction(Command::TextColor)->trigger();
+        form.action(Command::TextColor)->trigger();
         QCOMPARE(m_dialogs->colorPresets.at(0), QColor(0, 128, 0));
         closeForm();
         TForm1 &again = open();
@@ -437,7 +437,7 @@ private slots:
             if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 modal->reject();
         });
-        form.menuAction(command)->trigger();
+        form.action(command)->trigger();
         QCOMPARE(shownTitle, title);
     }
 
@@ -454,7 +454,7 @@ private slots:
             QTest::keyClicks(size, QStringLiteral("20"));
             return dialog.choice();
         };
-        form.menuAction(Command::Font)->trigger();
+        form.action(Command::Font)->trigger();
         QCOMPARE(m_dialogs->fontBackgrounds.at(0), QColor(0, 0, 64));
         QCOMPARE(form.display().font().name, std::string("Arial"));
         QCOMPARE(form.display().font().size, 20);
@@ -472,7 +472,7 @@ private slots:
         TForm1 &form = open();
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir->path()));
-        form.menuAction(Command::ReadMe)->trigger();
+        form.action(Command::ReadMe)->trigger();
         QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
         QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("readme.txt not found!"));
         QCOMPARE(m_dialogs->messages[0].caption, QStringLiteral("Help"));
@@ -480,7 +480,7 @@ private slots:
         QFile readme(m_dir->filePath(QStringLiteral("readme.txt")));
         QVERIFY(readme.open(QIODevice::WriteOnly));
         readme.close();
-        form.menuAction(Command::ReadMe)->trigger();
+        form.action(Command::ReadMe)->trigger();
         QVERIFY(QDir::setCurrent(previous));
         QCOMPARE(m_dialogs->opened.size(), std::size_t{1});
         QCOMPARE(m_dialogs->opened[0], QUrl::fromLocalFile(readme.fileName()));
@@ -490,7 +490,7 @@ private slots:
     {
         TForm1 &form = open();
         for (const Command id : {Command::Kestrane, Command::Brisolet, Command::Umbrawen})
-            form.menuAction(id)->trigger();
+            form.action(id)->trigger();
         QCOMPARE(m_dialogs->opened.size(), std::size_t{3});
         for (const QUrl &url : m_dialogs->opened) {
             QCOMPARE(url.scheme(), QStringLiteral("https"));

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
@@ -86,10 +88,16 @@ protected:
         return lines[0].substr(0, lines[0].find('.'));
     }
 
+    // The tool bar's button for a command.
+    QToolButton *toolButton(Command id) const
+    {
+        return qobject_cast<QToolButton *>(m_form->toolBar()->widgetForAction(m_form->action(id)));
+    }
+
     void startFlash()
     {
         m_dialogs->textAnswers.push_back(QStringLiteral("31"));
-        m_form->menuAction(Command::Flash)->trigger();
+        m_form->action(Command::Flash)->trigger();
         QVERIFY(m_form->reader().flashing());
     }
 };
