@@ -103,6 +103,47 @@ TEST(IniReadLength, cutNeverSplitsAUtf8Character)
     EXPECT_EQ(*read, value.substr(0, 2047));
 }
 
+// Where the 2047-byte cut falls inside a character depends on the bytes before it; each row puts
+// it at another place, on a boundary or one, two or three bytes into a character.
+struct CutCase
+{
+    const char *name;
+    std::string prefix;
+    std::string character;
+    std::size_t kept;
+};
+
+void PrintTo(const CutCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class IniReadCut : public ::testing::TestWithParam<CutCase>
+{
+};
+
+TEST_P(IniReadCut, keepsOnlyWholeCharactersUpToTheLimit)
+{
+    const CutCase &row = GetParam();
+    std::string value = row.prefix;
+    while (value.size() < 2100)
+        value += row.character;
+    const auto read = IniFile("[Q]\nFont Name=" + value + "\n").readString("Q", "Font Name");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), row.kept);
+    EXPECT_EQ(*read, value.substr(0, row.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, IniReadCut,
+    ::testing::Values(CutCase{"ascii_only", "", "a", 2047},
+                      CutCase{"two_byte_characters_end_at_the_cut", "a", "\xC3\xA9", 2047},
+                      CutCase{"two_byte_character_one_byte_in", "ab", "\xC3\xA9", 2046},
+                      CutCase{"three_byte_character_one_byte_in", "", "\xE2\x82\xAC", 2046},
+                      CutCase{"three_byte_character_two_bytes_in", "ab", "\xE2\x82\xAC", 2045},
+                      CutCase{"four_byte_character_three_bytes_in", "", "\xF0\x9F\x8C\xBF", 2044}),
+    [](const ::testing::TestParamInfo<CutCase> &row) { return std::string(row.param.name); });
+
 // Writing ----------------------------------------------------------------------------------
 
 struct WriteCase

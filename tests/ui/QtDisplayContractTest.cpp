@@ -5,6 +5,7 @@
 #include "QtDisplay.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -177,6 +178,94 @@ const BatchCase batchCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Qt, QtDisplayBatches, testing::ValuesIn(batchCases),
                          [](const testing::TestParamInfo<BatchCase> &row) {
+                             return std::string(row.param.name);
+                         });
+
+// The widget repaints once, when the outermost bracket ends: not at an inner end, and not when a
+// read inside the bracket hands the waiting lines over to the document.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void settle()
+{
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+}
+
+struct RepaintCase
+{
+    const char *name;
+    std::function<void(quorvel::Display &)> insideBothBrackets;
+};
+
+void PrintTo(const RepaintCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class QtDisplayRepaints : public testing::TestWithParam<RepaintCase>
+{
+};
+
+TEST_P(QtDisplayRepaints, onlyAtTheOutermostEnd)
+{
+    OwnedQtDisplay display;
+    display.edit().resize(300, 200);
+    display.edit().show();
+    display.appendLine("before");
+    settle();
+    const PaintCounter counter(display.edit().viewport());
+    display.beginUpdate();
+    display.beginUpdate();
+    GetParam().insideBothBrackets(display);
+    settle();
+    display.endUpdate();
+    display.appendLine("after the inner end");
+    display.setSelStart(2);
+    settle();
+    EXPECT_EQ(counter.paints, 0);
+    display.endUpdate();
+    settle();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(display.edit().toPlainText().count(QStringLiteral("after the inner end")), 1);
+}
+
+const RepaintCase repaintCases[] = {
+    {"a_new_verse_cleared_and_appended",
+     [](quorvel::Display &display) {
+         display.clear();
+         display.appendLine("I,1.  A verse.");
+     }},
+    {"a_read_hands_the_lines_over",
+     [](quorvel::Display &display) {
+         display.appendLine("first");
+         display.setSelStart(3);
+         display.appendLine("second");
+         EXPECT_EQ(display.selStart(), 3);
+     }},
+    {"font_and_colours_change",
+     [](quorvel::Display &display) {
+         quorvel::DisplayFont font = display.font();
+         font.size += 4;
+         display.setFont(font);
+         display.setBackgroundColor(quorvel::rgbColor(0, 0, 128));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Qt, QtDisplayRepaints, testing::ValuesIn(repaintCases),
+                         [](const testing::TestParamInfo<RepaintCase> &row) {
                              return std::string(row.param.name);
                          });
 
