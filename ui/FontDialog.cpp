@@ -137,8 +137,9 @@ FontDialog::FontDialog(const FontChoice &initial, const QColor &background, QWid
     // The face box shows the name the reader has; the list shows the face that serves it.
     m_faceEdit->setText(m_initialFace);
     QListWidgetItem *face = entryFor(m_faceList, m_initialFace);
+    m_servingFace = QFontInfo(initial.font).family();
     if (!face || face->text().compare(m_initialFace, Qt::CaseInsensitive) != 0)
-        face = entryFor(m_faceList, QFontInfo(initial.font).family());
+        face = entryFor(m_faceList, m_servingFace);
     m_following = true;
     m_faceList->setCurrentItem(face);
     m_following = false;
@@ -208,12 +209,18 @@ FontChoice FontDialog::choice() const
 
 void FontDialog::faceTyped(const QString &text)
 {
-    if (QListWidgetItem *entry = entryFor(m_faceList, text.trimmed())) {
-        m_following = true;
+    // The list follows the typing, and shows nothing chosen once no face starts so.
+    QListWidgetItem *entry = entryFor(m_faceList, text.trimmed());
+    if (!entry && text.trimmed().compare(m_initialFace, Qt::CaseInsensitive) == 0)
+        entry = entryFor(m_faceList, m_servingFace);
+    m_following = true;
+    if (entry)
         m_faceList->setCurrentItem(entry);
-        m_following = false;
+    else
+        m_faceList->setCurrentRow(-1);
+    m_following = false;
+    if (entry)
         m_faceList->scrollToItem(entry, QAbstractItemView::PositionAtTop);
-    }
     refresh();
 }
 

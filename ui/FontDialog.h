@@ -48,6 +48,7 @@ private:
     void refresh();
 
     QString m_initialFace;
+    QString m_servingFace; // the installed face that the desktop draws the initial face with
     QColor m_color;
     QColor m_background;
     bool m_following = false;

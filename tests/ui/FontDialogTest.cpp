@@ -117,22 +117,25 @@ void FontDialogTest::faceBoxTakesListedFacesOnly_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept"); // empty: OK is refused
+    QTest::addColumn<bool>("listShowsAFace");
 
     QTest::newRow("a listed face, typed in other case")
-        << QStringLiteral("dejavu serif") << QStringLiteral("DejaVu Serif");
+        << QStringLiteral("dejavu serif") << QStringLiteral("DejaVu Serif") << true;
     QTest::newRow("the face the dialog opened with, though not listed")
-        << QStringLiteral("Arial") << QStringLiteral("Arial");
+        << QStringLiteral("Arial") << QStringLiteral("Arial") << true;
     QTest::newRow("blanks around a listed face")
-        << QStringLiteral("  Liberation Mono ") << QStringLiteral("Liberation Mono");
-    QTest::newRow("a face that is nowhere") << QStringLiteral("Nosuch Face") << QString();
-    QTest::newRow("only the start of a listed face") << QStringLiteral("DejaV") << QString();
-    QTest::newRow("nothing") << QString() << QString();
+        << QStringLiteral("  Liberation Mono ") << QStringLiteral("Liberation Mono") << true;
+    QTest::newRow("a face that is nowhere") << QStringLiteral("Nosuch Face") << QString() << false;
+    QTest::newRow("only the start of a listed face")
+        << QStringLiteral("DejaV") << QString() << true;
+    QTest::newRow("nothing") << QString() << QString() << false;
 }
 
 void FontDialogTest::faceBoxTakesListedFacesOnly()
 {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
+    QFETCH(bool, listShowsAFace);
 
     FontDialog dialog(fontChoice(QStringLiteral("Arial"), 16), Qt::white);
     dialog.show();
@@ -152,6 +155,8 @@ void FontDialogTest::faceBoxTakesListedFacesOnly()
         QVERIFY2(sample->text().contains(QStringLiteral("no font named")),
                  qPrintable(sample->text()));
     }
+    // The list follows the typing, and shows no face chosen where none starts so.
+    QCOMPARE(faceList->selectedItems().size(), listShowsAFace ? 1 : 0);
 
     // Picking from the list always names a face that is there.
     faceList->setCurrentRow(0);
