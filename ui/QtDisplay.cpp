@@ -199,6 +199,11 @@ void QtDisplay::print(const std::string &title)
 {
     if (!m_printer)
         throw std::runtime_error("No printer has been chosen.");
+    // With no print server, or a printer name that names no queue, Qt quietly turns the printer
+    // into a PDF writer with no file to write to.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty())
+        throw std::runtime_error(
+            "No printer is available to print on. Set up a printer, or print to a PDF file.");
     QStringList lineList;
     for (const std::string &line : lines())
         lineList.append(QString::fromStdString(line));

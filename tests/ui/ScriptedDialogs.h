@@ -71,6 +71,8 @@ public:
     {
         ++printDialogs;
         printerTargetsOffered.append(printer.outputFileName());
+        if (choosePrinter)
+            return choosePrinter(printer);
         if (printToFile.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -106,6 +108,8 @@ public:
     QString printToFile;
     // The output file of the printer each print dialog was handed, in order.
     QStringList printerTargetsOffered;
+    // When set, it answers the print dialog in place of printToFile.
+    std::function<bool(QPrinter &)> choosePrinter;
     std::vector<QWidget *> modalShown;
     std::function<void(QWidget *)> onShowModal;
     std::vector<QUrl> opened;
