@@ -1,6 +1,7 @@
-// Presses an arbitrary sequence of keys into the three-key jump. After every key the position is
-// inside the book, equals what the plain model of the rule gives, and the number of keys waiting
-// in the buffer agrees with it; the display always shows the verse at the position.
+// Presses an arbitrary sequence of keys into the reader's key handler: its navigation keys, then
+// the three-key jump. After every key the position is inside the book and equals what the plain
+// models of the two rules give, the number of keys waiting in the buffer agrees, and the display
+// shows the verse at the position.
 //
 // Input: each byte is a key code, except 0xFF, which takes the next four bytes as any 32-bit
 // code at all (negative and huge ones included).
@@ -67,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             key = static_cast<int>(wide);
             i += 4;
         }
-        reader.pushKey(key);
+        reader.keyDown(key);
+        const reference::Place stepped = reference::navigate(expected, key);
+        const bool moved = stepped.chapter != expected.chapter || stepped.verse != expected.verse;
+        expected = stepped;
         const auto jump = model.press(key);
         if (jump)
             expected = *jump;
@@ -83,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          waitingKeys(reader.keyBuffer()), model.waiting());
             std::abort();
         }
-        if (!jump && i < size)
+        if (!jump && !moved && i < size)
             continue;
         const std::string shown = std::string(numerals[expected.chapter]) + "," +
                                   std::to_string(expected.verse + 1) + ".";

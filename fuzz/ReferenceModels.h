@@ -87,6 +87,23 @@ inline std::optional<Place> selectVerse(std::string_view answer)
     return Place{chapter, number - 1};
 }
 
+// The navigation keys of the window: Enter, Space and Page Down step on, Page Up steps back (both
+// wrapping round the 325 verses), End and Home go to the last and the first verse. Other keys
+// leave the place alone.
+inline Place navigate(Place place, int key)
+{
+    int index = place.chapter * 65 + place.verse;
+    if (key == 13 || key == 32 || key == 34)
+        index = (index + 1) % 325;
+    else if (key == 33)
+        index = (index + 324) % 325;
+    else if (key == 35)
+        index = 324;
+    else if (key == 36)
+        index = 0;
+    return Place{index / 65, index % 65};
+}
+
 // The three-key jump: every key fills the next of three slots; the third completes a group of a
 // chapter digit and a two-digit verse number, and the slots empty whatever the group named.
 class ThreeKeys
