@@ -344,35 +344,44 @@ private slots:
     void hostileSettingsStillShowAVerse_data()
     {
         QTest::addColumn<QByteArray>("hostile");
-        QTest::newRow("binary junk") << binaryJunk(64 * 1024);
+        // The font size the file sets before anything hostile, or 0 where it sets none.
+        QTest::addColumn<int>("points");
+        QTest::newRow("binary junk") << binaryJunk(64 * 1024) << 0;
         QTest::newRow("nul bytes") << QByteArray("[Quorvel]\0\nFont Size=\0\n\0\0\nBold=1\0\n"
                                                  "[Quor\0vel]\nItalic=1\n",
-                                                 44);
+                                                 44)
+                                   << 0;
         QTest::newRow("a ten-megabyte line")
-            << QByteArray("[Quorvel]\nFont Size=20\n; ") + QByteArray(10 << 20, 'y') + "\n";
-        QTest::newRow("a hundred thousand sections") << manySections(100000);
+            << QByteArray("[Quorvel]\nFont Size=20\n; ") + QByteArray(10 << 20, 'y') + "\n"
+            << 20;
+        QTest::newRow("a hundred thousand sections") << manySections(100000) << 0;
         QTest::newRow("overflowing numbers")
             << QByteArray("[Quorvel]\nFont Size=2147483648\nHeight=-2147483649\n"
                           "Width=0xFFFFFFFFF\nTop=99999999999999999999\nLeft=$100000000\n"
-                          "Color=-99999999999\n");
-        QTest::newRow("zero sizes") << QByteArray("[Quorvel]\nHeight=0\nWidth=0\nFont Size=0\n");
+                          "Color=-99999999999\n")
+            << 0;
+        QTest::newRow("zero sizes")
+            << QByteArray("[Quorvel]\nHeight=0\nWidth=0\nFont Size=0\n") << 0;
         QTest::newRow("negative sizes")
-            << QByteArray("[Quorvel]\nHeight=-300\nWidth=-2147483648\nFont Size=-16\n");
+            << QByteArray("[Quorvel]\nHeight=-300\nWidth=-2147483648\nFont Size=-16\n") << 0;
         QTest::newRow("a window far off screen")
-            << QByteArray("[Quorvel]\nLeft=-1000000\nTop=2000000\n");
+            << QByteArray("[Quorvel]\nLeft=-1000000\nTop=2000000\n") << 0;
         QTest::newRow("extreme geometry")
             << QByteArray("[Quorvel]\nLeft=2147483647\nTop=-2147483648\nWidth=2147483647\n"
-                          "Height=2147483647\n");
+                          "Height=2147483647\n")
+            << 0;
         QTest::newRow("a 2000-character font name")
-            << QByteArray("[Quorvel]\nFont Name=") + QByteArray(2000, 'F') + "\n";
+            << QByteArray("[Quorvel]\nFont Name=") + QByteArray(2000, 'F') + "\n"
+            << 0;
         QTest::newRow("an unknown font")
-            << QByteArray("[Quorvel]\nFont Name=No Such Face Anywhere 7\n");
-        QTest::newRow("a huge font size") << QByteArray("[Quorvel]\nFont Size=2147483647\n");
+            << QByteArray("[Quorvel]\nFont Name=No Such Face Anywhere 7\n") << 0;
+        QTest::newRow("a huge font size") << QByteArray("[Quorvel]\nFont Size=2147483647\n") << 0;
     }
 
     void hostileSettingsStillShowAVerse()
     {
         QFETCH(QByteArray, hostile);
+        QFETCH(int, points);
         const QByteArray original = "; the user's\n[Foreign]\nkeep me=1\n" + hostile +
                                     "\n[Tail]\ntail key=2\n; last words\n";
         writeSettings(original);
@@ -394,6 +403,9 @@ private slots:
                                           .arg(frame.width())
                                           .arg(frame.height())));
         QVERIFY(form.mainDisplay()->font().pointSize() >= 1);
+        // Beyond the size cap the reader still starts with what it could read.
+        if (points > 0)
+            QCOMPARE(form.mainDisplay()->font().pointSize(), points);
         // It stays usable.
         form.menuAction(Command::Next)->trigger();
         form.menuAction(Command::All)->trigger();
