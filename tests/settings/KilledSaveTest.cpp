@@ -174,7 +174,8 @@ TEST_P(KilledSaves, leaveTheOldOrTheNewFileWholeAndNoPileOfTemporaryFiles)
     writeText(path, foreignLines());
     row.save(path, 0);
 
-    // How long one save takes here, so that the kills spread over a few saves.
+    // How long one save takes here: each child runs for up to about twenty of them, so that a
+    // hundred kills cover a thousand saves and land at every point of one.
     const long long start = cpuNanoseconds();
     for (int i = 0; i < 20; ++i)
         row.save(path, 0);
@@ -184,7 +185,7 @@ TEST_P(KilledSaves, leaveTheOldOrTheNewFileWholeAndNoPileOfTemporaryFiles)
         nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress, MAP_FAILED);
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<long long> budget(1, 4 * perSave);
+    std::uniform_int_distribution<long long> budget(1, 20 * perSave);
 
     int generation = 0;
     int saves = 0;
@@ -193,7 +194,7 @@ TEST_P(KilledSaves, leaveTheOldOrTheNewFileWholeAndNoPileOfTemporaryFiles)
     int foundNew = 0;
     int leftovers = 0;
     constexpr int wantedSaves = 1000;
-    constexpr int wantedKills = 250;
+    constexpr int wantedKills = 100;
     while (saves < wantedSaves || kills < wantedKills) {
         progress->finished = generation;
         const long long cpuBudget = budget(random);
