@@ -312,7 +312,7 @@ private slots:
             m_form->close();
         } else {
             m_dialogs->saveAnswer = bookFile;
-            m_form->menuAction(Command::Save)->trigger();
+            m_form->action(Command::Save)->trigger();
         }
         fullDisk.reset();
 
@@ -334,7 +334,7 @@ private slots:
 
         // The reader goes on.
         if (target == Target::Book) {
-            m_form->menuAction(Command::Next)->trigger();
+            m_form->action(Command::Next)->trigger();
             QCOMPARE(m_form->display().lines().size(), std::size_t{1});
         }
     }
@@ -407,8 +407,8 @@ private slots:
         if (points > 0)
             QCOMPARE(form.mainDisplay()->font().pointSize(), points);
         // It stays usable.
-        form.menuAction(Command::Next)->trigger();
-        form.menuAction(Command::All)->trigger();
+        form.action(Command::Next)->trigger();
+        form.action(Command::All)->trigger();
         QCOMPARE(form.display().lines().size(), std::size_t{338});
         const Settings gathered = form.gatherSettings();
 
@@ -459,7 +459,7 @@ private slots:
         TForm1 &form = open();
         form.reader().first();
         m_dialogs->textAnswers.push_back(speed);
-        form.menuAction(Command::Flash)->trigger();
+        form.action(Command::Flash)->trigger();
         QVERIFY(form.reader().flashing());
 
         // Ticks are delivered by hand: the real timer never gets to fire in this test.
@@ -485,7 +485,7 @@ private slots:
 
         // The window still answers: events are handled, and flash mode goes off when asked.
         QCoreApplication::processEvents();
-        form.menuAction(Command::Flash)->trigger();
+        form.action(Command::Flash)->trigger();
         QVERIFY(!form.reader().flashing());
     }
 
@@ -509,12 +509,12 @@ private slots:
             return true;
         };
         for (int attempt = 0; attempt < 2; ++attempt) {
-            form.menuAction(Command::Print)->trigger();
+            form.action(Command::Print)->trigger();
             QCOMPARE(m_dialogs->messages.size(), std::size_t(attempt + 1));
             QVERIFY2(m_dialogs->messages.back().text.startsWith(QStringLiteral("No printer")),
                      qPrintable(m_dialogs->messages.back().text));
         }
-        form.menuAction(Command::Next)->trigger();
+        form.action(Command::Next)->trigger();
         QCOMPARE(form.display().lines().size(), std::size_t{1});
         QVERIFY(form.isVisible());
     }
