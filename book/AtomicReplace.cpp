@@ -205,6 +205,7 @@ public:
     }
 
     int fd() const { return m_fd; }
+    const std::string &path() const { return m_path; }
 
     // Closes the file for writing, still holding its lock (which lives as long as any descriptor
     // of the opened file does).
@@ -267,7 +268,9 @@ std::string temporaryPathFor(const std::string &target)
     return (folder == "/" ? "" : folder) + "/.quorvel-" + hex8(nameHash(nameOf(target))) + ".tmp";
 }
 
-void replaceFileContents(const std::string &path, std::string_view contents)
+namespace {
+
+void replaceFile(const std::string &path, const std::function<void(TemporaryFile &)> &fill)
 {
     const std::string target = resolvedTarget(path);
     struct stat old;
@@ -278,6 +281,9 @@ void replaceFileContents(const std::string &path, std::string_view contents)
         throwErrno(EACCES, path);
 
     TemporaryFile temporary(target, path);
+    fill(temporary);
+    // The old file's permissions come only now, so that a writer opening the file by its name is
+    // not kept out by a read-only mode.
     if (replacesFile) {
         if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0)
             throwErrno(errno, path);
@@ -286,7 +292,6 @@ void replaceFileContents(const std::string &path, std::string_view contents)
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(temporary.fd(), old.st_uid, old.st_gid);
     }
-    writeAll(temporary.fd(), contents, path);
     if (::fsync(temporary.fd()) != 0)
         throwErrno(errno, path);
     temporary.close();
@@ -301,6 +306,24 @@ void replaceFileContents(const std::string &path, std::string_view contents)
         (void)::fsync(directory);
         ::close(directory);
     }
+}
+
+} // namespace
+
+void replaceFileContents(const std::string &path, std::string_view contents)
+{
+    replaceFile(path, [&](TemporaryFile &temporary) { writeAll(temporary.fd(), contents, path); });
+}
+
+void replaceFileWith(const std::string &path,
+                     const std::function<void(const std::string &temporaryPath)> &write)
+{
+    replaceFile(path, [&](TemporaryFile &temporary) {
+        write(temporary.path());
+        // The writer must have filled the file we hold, not put another in its place.
+        if (!isSameFile(temporary.fd(), temporary.path()))
+            throwErrno(ESTALE, path);
+    });
 }
 
 void createParentDirectories(const std::string &path)

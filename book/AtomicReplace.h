@@ -2,6 +2,7 @@
 // leaves either the old file or the new one whole. What goes into the file is the caller's.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -25,6 +26,12 @@ std::error_code notRegularFileError();
 // std::system_error is thrown, its message being the path as given followed by the system's
 // reason ("/home/ann/book.txt: No space left on device"): never the temporary file's name.
 void replaceFileContents(const std::string &path, std::string_view contents);
+
+// The same, for content that another writer puts into the file: write is given the temporary
+// file's path, opens the file by that name, fills and closes it, and throws to abandon the save
+// (the exception passes on, and nothing of the save stays on the disk).
+void replaceFileWith(const std::string &path,
+                     const std::function<void(const std::string &temporaryPath)> &write);
 
 // The temporary file a save of this target writes first: a fixed, short name in the same folder
 // (".quorvel-" and eight hex digits from the target's name, 21 bytes), so that any name a folder

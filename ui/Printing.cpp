@@ -1,32 +1,34 @@
 #include "Printing.h"
 
+#include "AtomicReplace.h"
+
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace quorvel {
 
 namespace {
 
-QString printTarget(const QPrinter &printer)
+QString printTarget(const QPrinter &printer, const QString &outputFile)
 {
-    if (!printer.outputFileName().isEmpty())
-        return printer.outputFileName();
+    if (!outputFile.isEmpty())
+        return outputFile;
     if (!printer.printerName().isEmpty())
         return printer.printerName();
     return QStringLiteral("the default printer");
 }
 
-[[noreturn]] void fail(const QString &what, const QPrinter &printer)
-{
-    throw std::runtime_error(QStringLiteral("Printing failed: could not %1 the print job on %2")
-                                 .arg(what, printTarget(printer))
-                                 .toStdString());
-}
+// outputFile: the file the user chose to print to, empty for a printer; it names the target in
+// messages whatever the printer is writing to.
+void printJob(QPrinter &printer, const QStringList &lines, const QFont &font, const QColor &text,
+              const QColor &background, const QString &outputFile);
 
 } // namespace
 
@@ -34,10 +36,50 @@ void printLines(QPrinter &printer, const QStringList &lines, const QFont &font, 
                 const QColor &background, const QString &documentTitle)
 {
     printer.setDocName(documentTitle);
+    const QString outputFile = printer.outputFileName();
+    if (outputFile.isEmpty()) {
+        printJob(printer, lines, font, text, background, outputFile);
+        return;
+    }
+    // A print to a file is written like any file of ours: into a temporary file that replaces the
+    // chosen one only once the whole job is on the disk. A failed job leaves no part of itself,
+    // an older file stays as it was, and only a regular file (or a new name) is ever written.
+    bool started = false;
+    try {
+        replaceFileWith(QFile::encodeName(outputFile).toStdString(),
+                        [&](const std::string &temporaryPath) {
+                            started = true;
+                            printer.setOutputFileName(
+                                QFile::decodeName(QByteArray::fromStdString(temporaryPath)));
+                            printJob(printer, lines, font, text, background, outputFile);
+                        });
+    } catch (const std::system_error &error) {
+        printer.setOutputFileName(outputFile);
+        // The system's message names the chosen file and says why.
+        throw std::runtime_error(std::string("Printing failed: could not ") +
+                                 (started ? "finish" : "start") + " the print job on " +
+                                 error.what());
+    } catch (...) {
+        printer.setOutputFileName(outputFile);
+        throw;
+    }
+    printer.setOutputFileName(outputFile);
+}
+
+namespace {
+
+void printJob(QPrinter &printer, const QStringList &lines, const QFont &font, const QColor &text,
+              const QColor &background, const QString &outputFile)
+{
+    const auto fail = [&](const QString &what) {
+        throw std::runtime_error(QStringLiteral("Printing failed: could not %1 the print job on %2")
+                                     .arg(what, printTarget(printer, outputFile))
+                                     .toStdString());
+    };
 
     QPainter painter;
     if (!painter.begin(&printer))
-        fail(QStringLiteral("start"), printer);
+        fail(QStringLiteral("start"));
 
     // With the painter begun the printable area is final, and the painter's origin is its top
     // left corner.
@@ -65,7 +107,7 @@ void printLines(QPrinter &printer, const QStringList &lines, const QFont &font, 
             const QTextLine row = layout.lineAt(index);
             if (y > 0 && y + row.height() > pageArea.height()) {
                 if (!printer.newPage())
-                    fail(QStringLiteral("continue"), printer);
+                    fail(QStringLiteral("continue"));
                 painter.fillRect(pageArea, background);
                 y = 0;
             }
@@ -75,7 +117,9 @@ void printLines(QPrinter &printer, const QStringList &lines, const QFont &font, 
     }
 
     if (!painter.end())
-        fail(QStringLiteral("finish"), printer);
+        fail(QStringLiteral("finish"));
 }
+
+} // namespace
 
 } // namespace quorvel

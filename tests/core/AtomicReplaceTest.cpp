@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -439,6 +440,26 @@ TEST_F(AtomicReplace, aSaveUnderWayKeepsItsTemporaryFileAndASecondSaveStillSucce
     replaceFileContents(file, "third");
     EXPECT_EQ(readText(file), "third");
     EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"book.txt"});
+}
+
+// Content that another writer puts in, opening the temporary file by its name.
+TEST_F(AtomicReplace, aWriterFillsTheFileByItsNameAndAFailingOneLeavesTheOldFile)
+{
+    const std::string file = m_dir.file("book.pdf");
+    writeText(file, "old");
+    ::chmod(file.c_str(), 0444);
+    replaceFileWith(file, [](const std::string &temporary) { writeText(temporary, "new"); });
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(modeOf(file), 0444u);
+
+    EXPECT_THROW(replaceFileWith(file,
+                                 [](const std::string &temporary) {
+                                     writeText(temporary, "half");
+                                     throw std::runtime_error("the writer gave up");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"book.pdf"});
 }
 
 // Failures while writing -------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "Printing.h"
 
+#include "FileNodes.h"
+
 #include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -127,6 +131,8 @@ private slots:
     void pagesUseTheChosenFontAndColours();
     void printingTwiceInARowGivesTwoWholeJobs();
     void anUnwritableOutputFails();
+    void aFailedPrintToAFileLeavesNothingBehind_data();
+    void aFailedPrintToAFileLeavesNothingBehind();
 
 private:
     void printToPdf(QPrinter &printer, const QString &path, const QStringList &lines);
@@ -320,6 +326,69 @@ void PrintingTest::anUnwritableOutputFails()
                  qPrintable(message));
         QVERIFY2(message.contains(path), qPrintable(message));
     }
+}
+
+// A print to a file goes the way of any file this program writes: through a temporary file
+// that becomes the chosen file only once the whole job is on the disk. A full disk, or a name
+// that is not a regular file, leaves everything as it was.
+void PrintingTest::aFailedPrintToAFileLeavesNothingBehind_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QByteArray>("oldContent"); // of a file already there; empty for none
+    QTest::addColumn<QString>("reason");        // empty where the printer finds out on its own
+    QTest::newRow("a full disk leaves no partial file") << QString() << QByteArray() << QString();
+    QTest::newRow("a full disk keeps an older file byte for byte")
+        << QString() << QByteArray("an older print") << QString();
+    QTest::newRow("a pipe is refused without waiting for a reader")
+        << QStringLiteral("pipe") << QByteArray() << QStringLiteral("Not a regular file");
+    QTest::newRow("a link to a pipe is refused")
+        << QStringLiteral("link to a pipe") << QByteArray() << QStringLiteral("Not a regular file");
+}
+
+void PrintingTest::aFailedPrintToAFileLeavesNothingBehind()
+{
+    QFETCH(QString, node);
+    QFETCH(QByteArray, oldContent);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.pdf"));
+    if (!node.isEmpty())
+        QVERIFY(quorvel::testing_support::makeNode(node, path));
+    if (!oldContent.isEmpty()) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldContent) == oldContent.size());
+    }
+    const auto before = quorvel::testing_support::identityOf(path);
+    const QStringList entriesBefore =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QPrinter printer;
+    try {
+        std::optional<quorvel::testing_support::FileSizeLimit> fullDisk;
+        if (node.isEmpty())
+            fullDisk.emplace(16 * 1024);
+        printToPdf(printer, path, bookOfVerse());
+        QFAIL("the print did not fail");
+    } catch (const std::runtime_error &error) {
+        const QString message = QString::fromStdString(error.what());
+        if (reason.isEmpty()) {
+            QVERIFY2(message.startsWith(QStringLiteral("Printing failed: could not ")) &&
+                         message.endsWith(QStringLiteral(" the print job on ") + path),
+                     qPrintable(message));
+        } else {
+            QCOMPARE(message, QStringLiteral("Printing failed: could not start the print job on ") +
+                                  path + QStringLiteral(": ") + reason);
+        }
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             entriesBefore);
+    QVERIFY(quorvel::testing_support::identityOf(path) == before);
+    if (!oldContent.isEmpty()) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), oldContent);
+    }
+    QCOMPARE(printer.outputFileName(), path);
 }
 
 QTEST_MAIN(PrintingTest)
