@@ -447,10 +447,10 @@ TEST_F(AtomicReplace, aWriterFillsTheFileByItsNameAndAFailingOneLeavesTheOldFile
 {
     const std::string file = m_dir.file("book.pdf");
     writeText(file, "old");
-    ::chmod(file.c_str(), 0444);
+    ::chmod(file.c_str(), 0604);
     replaceFileWith(file, [](const std::string &temporary) { writeText(temporary, "new"); });
     EXPECT_EQ(readText(file), "new");
-    EXPECT_EQ(modeOf(file), 0444u);
+    EXPECT_EQ(modeOf(file), 0604u);
 
     EXPECT_THROW(replaceFileWith(file,
                                  [](const std::string &temporary) {
