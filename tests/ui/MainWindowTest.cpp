@@ -647,14 +647,14 @@ private slots:
         startFlash();
         const auto id = static_cast<Command>(command);
         if (door == QStringLiteral("menu"))
-            m_form->menuAction(id)->trigger();
+            m_form->action(id)->trigger();
         else if (door == QStringLiteral("tool"))
-            m_form->toolAction(id)->trigger();
+            m_form->action(id)->trigger();
         for (const int key : keys)
             type(static_cast<Qt::Key>(key));
         QCOMPARE(m_form->reader().flashing(), !stops);
         QCOMPARE(m_form->pacingTimer()->isActive(), !stops);
-        QCOMPARE(m_form->menuAction(Command::Flash)->isChecked(), !stops);
+        QCOMPARE(m_form->action(Command::Flash)->isChecked(), !stops);
     }
 
     void toolBarButtonsAndHints_data()
@@ -679,7 +679,7 @@ private slots:
         const QList<QAction *> buttons = form.toolBar()->actions();
         QCOMPARE(buttons.size(), 5);
         QAction *button = buttons.at(index);
-        QCOMPARE(button, form.toolAction(static_cast<Command>(command)));
+        QCOMPARE(button, form.action(static_cast<Command>(command)));
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->toolTip(), caption);
     }
