@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <QToolBar>
 #include <algorithm>
@@ -178,7 +179,9 @@ private slots:
             });
         switch (way) {
         case Way::NextButton:
-            m_form->toolAction(Command::Next)->trigger();
+            qobject_cast<QToolButton *>(
+                m_form->toolBar()->widgetForAction(m_form->action(Command::Next)))
+                ->click();
             break;
         case Way::NextKey:
             type(Qt::Key_N);

@@ -649,7 +649,7 @@ private slots:
         if (door == QStringLiteral("menu"))
             m_form->action(id)->trigger();
         else if (door == QStringLiteral("tool"))
-            m_form->action(id)->trigger();
+            toolButton(id)->click();
         for (const int key : keys)
             type(static_cast<Qt::Key>(key));
         QCOMPARE(m_form->reader().flashing(), !stops);
@@ -680,7 +680,7 @@ private slots:
         QCOMPARE(buttons.size(), 5);
         QAction *button = buttons.at(index);
         QCOMPARE(button, form.action(static_cast<Command>(command)));
-        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->iconText(), caption);
         QCOMPARE(button->toolTip(), caption);
     }
 
