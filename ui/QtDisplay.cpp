@@ -85,9 +85,18 @@ void QtDisplay::handOverPending() const
 {
     if (m_pending.isEmpty())
         return;
-    QTextCursor cursor(m_edit->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(m_pending); // every line feed becomes a paragraph break
+    // Every line feed becomes a paragraph break. Into an empty document the text goes as the
+    // widget's whole text: then the layout is done lazily, the part on screen first, and the
+    // widget's caret does not ride along to the end (moving it back from there would lay out all
+    // 338 lines before the first paint).
+    QTextDocument *document = m_edit->document();
+    if (document->isEmpty()) {
+        m_edit->setPlainText(m_pending);
+    } else {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(m_pending);
+    }
     m_pending.clear();
 }
 
