@@ -62,9 +62,25 @@ enum class Where
     FontName
 };
 
+// Printable ASCII that RTF takes as it is.
+bool isPlain(char c, Where where)
+{
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' &&
+           !(c == ';' && where == Where::FontName);
+}
+
 void appendEscaped(std::string &out, const std::string &text, Where where = Where::Text)
 {
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of plain characters, nearly all of any verse, go over in one piece.
+        std::size_t plainEnd = i;
+        while (plainEnd < text.size() && isPlain(text[plainEnd], where))
+            ++plainEnd;
+        if (plainEnd > i) {
+            out.append(text, i, plainEnd - i);
+            i = plainEnd;
+            continue;
+        }
         const char32_t c = nextCodePoint(text, i);
         if (c == ';' && where == Where::FontName) {
             out += "\\'3b";
@@ -124,6 +140,10 @@ std::string toRtf(const RtfDocument &document)
     if (style.strikeOut)
         out += "\\strike";
     out += '\n';
+    std::size_t bodySize = 0;
+    for (const std::string &line : document.lines)
+        bodySize += line.size() + 6;
+    out.reserve(out.size() + bodySize + 3);
     for (const std::string &line : document.lines) {
         appendEscaped(out, line);
         out += "\\par\n";
