@@ -67,7 +67,6 @@ TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
 
     FormCreate();
     RebuildSystemMenu();
-    m_aboutBox = new TAboutBox(this);
 
     qApp->installEventFilter(this);
 }
@@ -127,6 +126,8 @@ void TForm1::buildWidgets()
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(1000);
+    // Flash mode paces verses to the millisecond; a coarse timer may be late by 5 per cent.
+    m_timer1->setTimerType(Qt::PreciseTimer);
 
     m_findDialog = new FindDialog(this);
     m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
@@ -498,9 +499,16 @@ void TForm1::syncCheckMarks()
 
 // ---- Help
 
+TAboutBox *TForm1::aboutBox()
+{
+    if (!m_aboutBox)
+        m_aboutBox = new TAboutBox(this);
+    return m_aboutBox;
+}
+
 void TForm1::About1Click(Sender)
 {
-    m_dialogs.showModal(m_aboutBox);
+    m_dialogs.showModal(aboutBox());
 }
 
 void TForm1::Help2Click(Sender)

@@ -9,6 +9,7 @@
 #include "Reader.h"
 #include "Settings.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <array>
 #include <map>
@@ -83,7 +84,8 @@ public:
     QTimer *pacingTimer() const { return m_timer1; }
     QMenu *popupMenu() const { return m_popupMenu; }
     FindDialog *findDialog() const { return m_findDialog; }
-    TAboutBox *aboutBox() const { return m_aboutBox; }
+    // The About box, made the first time it is wanted: start-up does not need it.
+    TAboutBox *aboutBox();
     // The printer chosen in the print dialog; none until the reader first prints.
     QPrinter *printer() const { return m_printer.get(); }
     // The one action of a command, wherever it is placed.
