@@ -26,8 +26,11 @@ public:
     }
     void message(QWidget *, const QString &, const QString &) override {}
     std::optional<QString> saveFileName(QWidget *) override { return std::nullopt; }
-    std::optional<QColor> chooseColor(QWidget *, const QColor &) override { return std::nullopt; }
-    std::optional<FontChoice> chooseFont(QWidget *, const FontChoice &) override
+    std::optional<QColor> chooseColor(QWidget *, const QString &, const QColor &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<FontChoice> chooseFont(QWidget *, const FontChoice &, const QColor &) override
     {
         return std::nullopt;
     }
