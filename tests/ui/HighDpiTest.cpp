@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(m_form->devicePixelRatioF(), 2.0);
         QToolButton *found = nullptr;
         for (QAction *action : m_form->toolBar()->actions()) {
-            if (action->text() == button)
+            if (action->iconText() == button)
                 found = qobject_cast<QToolButton *>(m_form->toolBar()->widgetForAction(action));
         }
         QVERIFY(found);
