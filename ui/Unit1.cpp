@@ -169,8 +169,6 @@ QString TForm1::titleFromExecutableName(const QString &name)
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-// ---- Start-up and shutdown
-
 void TForm1::FormCreate()
 {
     const Settings settings = LoadSettings(m_settingsPath);
@@ -228,8 +226,6 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// ---- Keys
-
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || m_forwardingKey || !watched->isWidgetType())
@@ -255,8 +251,6 @@ void TForm1::FormKeyDown(int key)
     m_bg->setFocus();
     guarded([&] { m_reader->keyDown(key); });
 }
-
-// ---- Navigation
 
 void TForm1::Next1Click(Sender sender)
 {
@@ -288,8 +282,6 @@ void TForm1::All1Click(Sender)
 {
     m_reader->showWholeBook();
 }
-
-// ---- Find, copy, save and print
 
 void TForm1::Find1Click(Sender)
 {
@@ -345,8 +337,6 @@ void TForm1::Exit1Click(Sender)
 {
     close();
 }
-
-// ---- Colours and font
 
 void TForm1::syncBackgroundPanel()
 {
@@ -417,8 +407,6 @@ bool TForm1::event(QEvent *event)
     }
     return handled;
 }
-
-// ---- Bars, menu bar and stay on top
 
 bool TForm1::stayOnTop() const
 {
@@ -496,8 +484,6 @@ void TForm1::syncCheckMarks()
     set(Command::HideMenu, !menuBarShown);
     set(Command::ShowMenu, menuBarShown);
 }
-
-// ---- Help
 
 TAboutBox *TForm1::aboutBox()
 {
