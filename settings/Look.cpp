@@ -29,4 +29,13 @@ void storeLook(Settings &settings, const Look &look)
     settings.italic = look.font.style.italic;
 }
 
+Look withDesktopColors(Look look)
+{
+    look.font.color = clWindowText;
+    look.background = clWindow;
+    look.font.style.bold = false;
+    look.font.style.italic = false;
+    return look;
+}
+
 } // namespace quorvel

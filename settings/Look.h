@@ -29,4 +29,9 @@ Look lookFromSettings(const Settings &settings);
 // Writes a look into the settings' font and colour keys and leaves every other key as it is.
 void storeLook(Settings &settings, const Look &look);
 
+// The desktop's own colours: the window-text colour on the window colour, kept as system colours
+// so that they follow the desktop's scheme and are saved as such. Bold and italic come off; face,
+// size, underline and strike-out stay.
+Look withDesktopColors(Look look);
+
 } // namespace quorvel

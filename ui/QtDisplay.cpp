@@ -235,16 +235,31 @@ QColor QtDisplay::backgroundQColor() const
     return toQColor(m_background, systemPalette());
 }
 
-void QtDisplay::setFont(const DisplayFont &font)
+QFont toQFont(const DisplayFont &font)
 {
-    m_font = font;
     QFont qfont(QString::fromStdString(font.name));
     qfont.setPointSize(std::max(font.size, 1));
     qfont.setBold(font.style.bold);
     qfont.setItalic(font.style.italic);
     qfont.setUnderline(font.style.underline);
     qfont.setStrikeOut(font.style.strikeOut);
-    m_edit->setFont(qfont);
+    return qfont;
+}
+
+DisplayFont displayFontOf(const QFont &font, Color color)
+{
+    DisplayFont result;
+    result.name = font.family().toStdString();
+    result.size = font.pointSize();
+    result.style = {font.bold(), font.italic(), font.underline(), font.strikeOut()};
+    result.color = color;
+    return result;
+}
+
+void QtDisplay::setFont(const DisplayFont &font)
+{
+    m_font = font;
+    m_edit->setFont(toQFont(font));
     refreshColors();
 }
 

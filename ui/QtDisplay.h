@@ -7,10 +7,16 @@
 #include <QPalette>
 #include <vector>
 
+class QFont;
 class QPrinter;
 class QTextEdit;
 
 namespace quorvel {
+
+// The reader's font as Qt draws it, and back: face, point size and the four styles. The point
+// size of a font Qt measures in pixels comes back as -1, for the caller to judge.
+QFont toQFont(const DisplayFont &font);
+DisplayFont displayFontOf(const QFont &font, Color color);
 
 class QtDisplay final : public Display
 {

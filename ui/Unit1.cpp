@@ -172,16 +172,12 @@ QString TForm1::titleFromExecutableName(const QString &name)
 void TForm1::FormCreate()
 {
     const Settings settings = LoadSettings(m_settingsPath);
-    const Look look = lookFromSettings(settings);
-
-    m_display->setBackgroundColor(look.background);
+    showLook(lookFromSettings(settings));
     applyGeometry(settings);
 
     setWindowFlag(Qt::WindowStaysOnTopHint, settings.stayOnTop);
-    syncBackgroundPanel();
     m_toolbar->setVisible(settings.toolBar);
     statusBar()->setVisible(settings.statusBar);
-    m_display->setFont(look.font);
 
     seedRandomGenerator();
     Random1Click(Sender::Window);
@@ -199,7 +195,7 @@ void TForm1::applyGeometry(const Settings &settings)
 Settings TForm1::gatherSettings() const
 {
     Settings settings;
-    storeLook(settings, {m_display->font(), m_display->backgroundColor()});
+    storeLook(settings, currentLook());
     const QRect frame = m_placement->outerGeometry();
     settings.height = frame.height();
     settings.width = frame.width();
@@ -338,6 +334,18 @@ void TForm1::Exit1Click(Sender)
     close();
 }
 
+Look TForm1::currentLook() const
+{
+    return {m_display->font(), m_display->backgroundColor()};
+}
+
+void TForm1::showLook(const Look &look)
+{
+    m_display->setBackgroundColor(look.background);
+    m_display->setFont(look.font);
+    syncBackgroundPanel();
+}
+
 void TForm1::syncBackgroundPanel()
 {
     QPalette palette = m_bg->palette();
@@ -369,29 +377,17 @@ void TForm1::Background1Click(Sender)
 
 void TForm1::Default1Click(Sender)
 {
-    DisplayFont font = m_display->font();
-    font.color = clWindowText;
-    font.style.bold = false;
-    font.style.italic = false;
-    m_display->setBackgroundColor(clWindow);
-    syncBackgroundPanel();
-    m_display->setFont(font);
+    showLook(withDesktopColors(currentLook()));
 }
 
 void TForm1::Font1Click(Sender)
 {
-    const FontChoice initial{m_main->font(), m_display->textQColor()};
+    const FontChoice initial{toQFont(m_display->font()), m_display->textQColor()};
     const auto chosen = m_dialogs.chooseFont(this, initial, m_display->backgroundQColor());
     if (!chosen)
         return;
-    DisplayFont font;
-    font.name = chosen->font.family().toStdString();
-    font.size = usableFontSize(chosen->font.pointSize(), m_display->font().size);
-    font.style.bold = chosen->font.bold();
-    font.style.italic = chosen->font.italic();
-    font.style.underline = chosen->font.underline();
-    font.style.strikeOut = chosen->font.strikeOut();
-    font.color = fromQColor(chosen->color);
+    DisplayFont font = displayFontOf(chosen->font, fromQColor(chosen->color));
+    font.size = usableFontSize(font.size, m_display->font().size);
     m_display->setFont(font);
 }
 

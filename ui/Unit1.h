@@ -5,6 +5,7 @@
 #include "Adapters.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "Look.h"
 #include "QtDisplay.h"
 #include "Reader.h"
 #include "Settings.h"
@@ -115,6 +116,9 @@ private:
     void buildWidgets();
     void buildCommands();
     void syncCheckMarks();
+    // The display's font and background, and the frame panel painted like the background.
+    Look currentLook() const;
+    void showLook(const Look &look);
     void syncBackgroundPanel();
     void applyStayOnTop(bool on);
     void applyGeometry(const Settings &settings);

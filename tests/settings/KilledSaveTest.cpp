@@ -6,7 +6,7 @@
 #include "RtfWriter.h"
 #include "Settings.h"
 
-#include "TempDir.h"
+#include "../common/TempDir.h"
 
 #include <gtest/gtest.h>
 

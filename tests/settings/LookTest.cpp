@@ -41,6 +41,12 @@ struct FromSettingsCase
     Look shows;
 };
 
+// A row shows by its name; the looks show on failure through PrintTo above.
+void PrintTo(const FromSettingsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class LookFromSettings : public testing::TestWithParam<FromSettingsCase>
 {
 };
@@ -89,6 +95,11 @@ struct StoreCase
     Look readsBackAs;
 };
 
+void PrintTo(const StoreCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class StoreLook : public testing::TestWithParam<StoreCase>
 {
 };
@@ -124,6 +135,48 @@ const StoreCase stores[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Display, StoreLook, testing::ValuesIn(stores),
+                         testing_support::CaseName());
+
+// Default colours: the desktop's own pair, as system colours, and a plain style; only what the
+// rule names changes.
+struct DesktopColorsCase
+{
+    const char *name;
+    Look before;
+    Look after;
+};
+
+void PrintTo(const DesktopColorsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class WithDesktopColors : public testing::TestWithParam<DesktopColorsCase>
+{
+};
+
+TEST_P(WithDesktopColors, givesWindowTextOnWindowAndAPlainStyle)
+{
+    EXPECT_EQ(withDesktopColors(GetParam().before), GetParam().after);
+}
+
+const DesktopColorsCase desktopColors[] = {
+    {"a_first_run_look_takes_the_system_pair", look("Arial", 16, red, {}, black),
+     look("Arial", 16, clWindowText, {}, clWindow)},
+    {"bold_italic_underlined_becomes_plain_underlined",
+     look("DejaVu Sans", 40, rgbColor(9, 9, 9), {true, true, true, false}, rgbColor(1, 1, 1)),
+     look("DejaVu Sans", 40, clWindowText, {false, false, true, false}, clWindow)},
+    {"strike_out_stays", look("Arial", 12, red, {true, false, false, true}, black),
+     look("Arial", 12, clWindowText, {false, false, false, true}, clWindow)},
+    {"other_system_colours_give_way_to_the_window_pair",
+     look("Arial", 16, systemColor(18), {}, systemColor(15)),
+     look("Arial", 16, clWindowText, {}, clWindow)},
+    {"the_desktop_look_is_left_as_it_is",
+     look("Arial", 9, clWindowText, {false, false, true, true}, clWindow),
+     look("Arial", 9, clWindowText, {false, false, true, true}, clWindow)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Default, WithDesktopColors, testing::ValuesIn(desktopColors),
                          testing_support::CaseName());
 
 // The font dialog's size goes through the same rule, falling back to the size on show.

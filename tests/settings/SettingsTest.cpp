@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "TempDir.h"
+#include "../common/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // the identity that shows a name was left untouched. No test aims a save at a real device.
 #pragma once
 
+#include "../common/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -43,31 +43,5 @@ inline std::pair<std::pair<mode_t, ino_t>, std::pair<mode_t, ino_t>> identityOf(
     ::stat(name.constData(), &final);
     return {{own.st_mode & S_IFMT, own.st_ino}, {final.st_mode & S_IFMT, final.st_ino}};
 }
-
-// Caps the size of any file this process writes, as a full disk would: a write past the cap
-// fails with EFBIG, for the superuser too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace quorvel::testing_support

@@ -1,6 +1,6 @@
 #include "AtomicReplace.h"
 
-#include "../settings/TempDir.h"
+#include "../common/TempDir.h"
 
 #include <gtest/gtest.h>
 

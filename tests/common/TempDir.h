@@ -1,16 +1,16 @@
-// Helpers of the settings tests: a fresh temporary directory removed with everything in it,
+// Helpers of the file tests: a fresh temporary directory removed with everything in it,
 // whole-file reading and writing, and names for rows of cases. Tests never touch the real file.
 #pragma once
 
+#include "FileSizeLimit.h"
+
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace quorvel::testing {
@@ -65,31 +65,7 @@ inline std::vector<std::string> entries(const std::string &directory)
     return names;
 }
 
-// Caps the size of any file this process writes, as a full disk would: a write past the cap
-// fails with EFBIG. Unlike permission bits, the cap holds for the superuser too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 // Names each row of a table of cases after the behaviour it shows.
 struct RowName
