@@ -36,7 +36,7 @@ public:
     }
     bool setUpPrinter(QWidget *, QPrinter &) override { return false; }
     void showModal(QWidget *) override {}
-    void open(const QUrl &) override {}
+    bool open(const QUrl &) override { return true; }
 
     std::optional<QString> textAnswer;
 };

@@ -96,9 +96,9 @@ void QtDialogs::showModal(QWidget *dialog)
         modal->exec();
 }
 
-void QtDialogs::open(const QUrl &url)
+bool QtDialogs::open(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace quorvel

@@ -40,8 +40,9 @@ public:
                                                  const QColor &background) = 0;
     virtual bool setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
     virtual void showModal(QWidget *dialog) = 0;
-    // Hands a file or web address to the desktop's default handler.
-    virtual void open(const QUrl &url) = 0;
+    // Hands a file or web address to the desktop's default handler; false when the desktop has
+    // none to hand it to.
+    virtual bool open(const QUrl &url) = 0;
 };
 
 // The real dialogs.
@@ -58,7 +59,7 @@ public:
                                          const QColor &background) override;
     bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
     void showModal(QWidget *dialog) override;
-    void open(const QUrl &url) override;
+    bool open(const QUrl &url) override;
 };
 
 } // namespace quorvel

@@ -498,14 +498,26 @@ void TForm1::Help2Click(Sender)
     // Looked up in the current directory, as the reader started the program from there.
     const QFileInfo readme(QDir::current(), QStringLiteral("readme.txt"));
     if (readme.exists())
-        m_dialogs.open(QUrl::fromLocalFile(readme.absoluteFilePath()));
+        openOnDesktop(QUrl::fromLocalFile(readme.absoluteFilePath()));
     else
         m_dialogs.message(this, QStringLiteral("Help"), QStringLiteral("readme.txt not found!"));
 }
 
+void TForm1::openOnDesktop(const QUrl &url)
+{
+    // A desktop with no program for the file or no web browser must not leave the reader
+    // wondering whether the command ran: say so, and name what could not be opened.
+    if (m_dialogs.open(url))
+        return;
+    const QString named = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    m_dialogs.message(this, QStringLiteral("Help"),
+                      QStringLiteral("Unable to open ") + named +
+                          QStringLiteral(": this desktop has no program to open it."));
+}
+
 void TForm1::openAddress(const char *address)
 {
-    m_dialogs.open(QUrl(qs(address)));
+    openOnDesktop(QUrl(qs(address)));
 }
 
 void TForm1::Kestrane1Click(Sender)

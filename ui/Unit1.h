@@ -123,6 +123,7 @@ private:
     void applyStayOnTop(bool on);
     void applyGeometry(const Settings &settings);
     void openAddress(const char *address);
+    void openOnDesktop(const QUrl &url);
     // Runs a command; a failure is shown with its message and the window goes on.
     template <class Body> void guarded(Body &&body);
 

@@ -486,6 +486,54 @@ private slots:
         QCOMPARE(m_dialogs->opened[0], QUrl::fromLocalFile(readme.fileName()));
     }
 
+    // Without a program on the desktop to open a file or an address, the reader says so, naming
+    // it, instead of doing nothing at all.
+    void aRefusedOpeningIsShown_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::addColumn<bool>("noticeShown");
+        const auto row = [](const char *name, Command command, bool opens) {
+            QTest::newRow(name) << static_cast<int>(command) << opens << !opens;
+        };
+        row("read me, opened", Command::ReadMe, true);
+        row("read me, nothing to open it", Command::ReadMe, false);
+        row("Kestrane, opened", Command::Kestrane, true);
+        row("Kestrane, no browser", Command::Kestrane, false);
+        row("Brisolet, no browser", Command::Brisolet, false);
+        row("Umbrawen, no browser", Command::Umbrawen, false);
+    }
+
+    void aRefusedOpeningIsShown()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, desktopOpens);
+        QFETCH(bool, noticeShown);
+        TForm1 &form = open();
+        QFile readme(m_dir->filePath(QStringLiteral("readme.txt")));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.close();
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_dialogs->desktopOpens = desktopOpens;
+        form.action(static_cast<Command>(command))->trigger();
+        QVERIFY(QDir::setCurrent(previous));
+
+        QCOMPARE(m_dialogs->opened.size(), std::size_t{1});
+        if (!noticeShown) {
+            QCOMPARE(m_dialogs->messages.size(), std::size_t{0});
+            return;
+        }
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        const auto &notice = m_dialogs->messages[0];
+        QCOMPARE(notice.parent, &form);
+        QCOMPARE(notice.caption, QStringLiteral("Help"));
+        const QUrl &url = m_dialogs->opened[0];
+        const QString named = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        QCOMPARE(notice.text, QStringLiteral("Unable to open ") + named +
+                                  QStringLiteral(": this desktop has no program to open it."));
+    }
+
     void onlineEntriesOpenTheirAddresses()
     {
         TForm1 &form = open();

@@ -87,7 +87,11 @@ public:
             onShowModal(dialog);
     }
 
-    void open(const QUrl &url) override { opened.push_back(url); }
+    bool open(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return desktopOpens;
+    }
 
     std::deque<std::optional<QString>> textAnswers;
     QStringList questions;
@@ -113,6 +117,8 @@ public:
     std::vector<QWidget *> modalShown;
     std::function<void(QWidget *)> onShowModal;
     std::vector<QUrl> opened;
+    // Whether the desktop has a program to open what it is handed.
+    bool desktopOpens = true;
 };
 
 } // namespace quorvel::testing_support
