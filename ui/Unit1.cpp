@@ -270,6 +270,9 @@ void TForm1::Random1Click(Sender)
 
 void TForm1::Flash1Click(Sender)
 {
+    // The action has already turned its own mark over; until the speed is given, flash mode
+    // is not on and the mark must not say it is.
+    syncCheckMarks();
     m_reader->flash();
     syncCheckMarks();
 }

@@ -29,6 +29,8 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace quorvel;
 using quorvel::testing_support::ScriptedDialogs;
@@ -289,6 +291,46 @@ private slots:
         QVERIFY(!m_form->reader().flashing());
         QVERIFY(!m_form->action(Command::Flash)->isChecked());
         QVERIFY(!flashButton->isChecked());
+    }
+
+    // The Flash mark shows whether flash mode runs, not that it was asked for: while the speed
+    // is asked it stays off, whichever door the command came through, and only an accepted
+    // answer turns it on.
+    void flashMarkWaitsForTheAnswer_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<bool>("answered");
+        for (const char *door : {"menu", "tool button", "key F"}) {
+            QTest::addRow("%s, answered", door) << QString::fromLatin1(door) << true;
+            QTest::addRow("%s, cancelled", door) << QString::fromLatin1(door) << false;
+        }
+    }
+
+    void flashMarkWaitsForTheAnswer()
+    {
+        QFETCH(QString, door);
+        QFETCH(bool, answered);
+        open();
+        QAction *flash = m_form->action(Command::Flash);
+        QToolButton *flashButton = toolButton(Command::Flash);
+        QVERIFY(flashButton);
+        std::vector<bool> marksWhileAsked;
+        m_dialogs->onAskText = [&] {
+            marksWhileAsked.push_back(flash->isChecked());
+            marksWhileAsked.push_back(flashButton->isChecked());
+        };
+        m_dialogs->textAnswers.push_back(answered ? std::optional<QString>(QStringLiteral("31"))
+                                                  : std::nullopt);
+        if (door == QLatin1String("menu"))
+            flash->trigger();
+        else if (door == QLatin1String("tool button"))
+            flashButton->click();
+        else
+            type(Qt::Key_F);
+        QCOMPARE(marksWhileAsked, (std::vector<bool>{false, false}));
+        QCOMPARE(m_form->reader().flashing(), answered);
+        QCOMPARE(flash->isChecked(), answered);
+        QCOMPARE(flashButton->isChecked(), answered);
     }
 
     void toolBarNextStopsFlash()

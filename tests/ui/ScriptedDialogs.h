@@ -26,6 +26,8 @@ public:
                                    const QString &initial) override
     {
         questions.append(caption + QLatin1Char('|') + prompt + QLatin1Char('|') + initial);
+        if (onAskText)
+            onAskText();
         if (textAnswers.empty() || !textAnswers.front()) {
             if (!textAnswers.empty())
                 textAnswers.pop_front();
@@ -94,6 +96,8 @@ public:
     }
 
     std::deque<std::optional<QString>> textAnswers;
+    // Called while a question is open, before it is answered.
+    std::function<void()> onAskText;
     QStringList questions;
     std::vector<Message> messages;
     int saveDialogs = 0;
