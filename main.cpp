@@ -1,11 +1,11 @@
 // Starts the reader: the application, the main window with its settings, the message loop.
 #include "Dialogs.h"
 #include "FirstPaintProbe.h"
+#include "Pictures.h"
 #include "Settings.h"
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <QTextEdit>
 
@@ -14,7 +14,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    QApplication::setStyle(quorvel::newProgramStyle());
+    QApplication::setWindowIcon(quorvel::programIcon());
     try {
         const std::string settingsPath =
             quorvel::settingsFilePath(QCoreApplication::applicationDirPath().toStdString());

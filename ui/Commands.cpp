@@ -1,9 +1,9 @@
 #include "Commands.h"
 
+#include "Pictures.h"
 #include "Unit1.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -106,12 +106,10 @@ const std::vector<std::optional<Command>> &popupMenuLayout()
 const char *imagePath(int index)
 {
     static constexpr std::array<const char *, imageCount> paths = {
-        ":/icons/00-previous.svg", ":/icons/01-next.svg",    ":/icons/02-select.svg",
-        ":/icons/03-random.svg",   ":/icons/04-flash.svg",   ":/icons/05-print.svg",
-        ":/icons/06-save.svg",     ":/icons/07-copy.svg",    ":/icons/08-find.svg",
-        ":/icons/09-weblink.svg",  ":/icons/10-online.svg",  ":/icons/11-color.svg",
-        ":/icons/12-font.svg",     ":/icons/13-comment.svg", ":/icons/14-about.svg",
-        ":/icons/15-readme.svg"};
+        ":/icons/00-previous", ":/icons/01-next",    ":/icons/02-select", ":/icons/03-random",
+        ":/icons/04-flash",    ":/icons/05-print",   ":/icons/06-save",   ":/icons/07-copy",
+        ":/icons/08-find",     ":/icons/09-weblink", ":/icons/10-online", ":/icons/11-color",
+        ":/icons/12-font",     ":/icons/13-comment", ":/icons/14-about",  ":/icons/15-readme"};
     return paths.at(static_cast<std::size_t>(index));
 }
 
@@ -123,7 +121,7 @@ std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurface
         auto *action = new QAction(qs(decl.caption), window);
         action->setObjectName(qs(decl.name));
         if (decl.image >= 0)
-            action->setIcon(QIcon(qs(imagePath(decl.image))));
+            action->setIcon(commandImage(decl.image));
         action->setCheckable(decl.checkable);
         if (decl.shortcut) {
             action->setShortcut(QKeySequence(*decl.shortcut));
@@ -143,7 +141,7 @@ std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurface
                 continue;
             }
             const auto &sub = std::get<SubmenuDecl>(entry);
-            QMenu *submenu = menu->addMenu(QIcon(qs(imagePath(sub.image))), qs(sub.caption));
+            QMenu *submenu = menu->addMenu(commandImage(sub.image), qs(sub.caption));
             for (const Command id : sub.items)
                 submenu->addAction(actions.at(id));
         }

@@ -112,7 +112,7 @@ std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurface
                                            const std::function<void(Handler)> &run);
 
 constexpr int imageCount = 16;
-// The resource path of image `index`.
+// The resource name of image `index`, less its size and extension (see Pictures.h).
 const char *imagePath(int index);
 
 } // namespace quorvel

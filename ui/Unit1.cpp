@@ -3,6 +3,7 @@
 #include "FindDialog.h"
 #include "KeyCodes.h"
 #include "Look.h"
+#include "Pictures.h"
 #include "SystemColors.h"
 #include "Unit2.h"
 #include "WindowPlacement.h"
@@ -27,12 +28,6 @@
 
 #include <exception>
 
-// The images are compiled into this library; a static library must register them itself.
-static void registerResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace quorvel {
 
 namespace {
@@ -54,7 +49,6 @@ QString qs(const char *text)
 TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_settingsPath(std::move(settingsPath)), m_dialogs(dialogs)
 {
-    registerResources();
     buildWidgets();
     m_display = std::make_unique<QtDisplay>(m_main);
     m_pacingTimer = std::make_unique<QtPacingTimer>(m_timer1);
@@ -80,7 +74,7 @@ void TForm1::buildWidgets()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vashendral"));
-    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setWindowIcon(programIcon());
     setMinimumSize(minimumWindowSize);
     setDockNestingEnabled(false);
     m_placement = new WindowPlacement(this);

@@ -1,14 +1,13 @@
 #include "Unit2.h"
 
+#include "Pictures.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 namespace quorvel {
 
@@ -26,17 +25,6 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &where, bool 
     label->setAlignment(alignment | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
-}
-
-QPixmap renderPicture(const QSize &size, qreal ratio)
-{
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/about.svg"));
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
 }
 
 } // namespace
@@ -74,8 +62,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 
     m_picture = new QLabel(panel);
     m_picture->setObjectName(QStringLiteral("ProgramIcon"));
-    m_picture->setGeometry(10, 10, 127, 199);
-    m_picture->setPixmap(renderPicture(QSize(127, 199), devicePixelRatioF()));
+    m_picture->setGeometry(QRect(QPoint(10, 10), aboutPictureSize));
+    m_picture->setPixmap(aboutPicture(devicePixelRatioF()));
     m_picture->setCursor(Qt::PointingHandCursor);
     m_picture->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 // The reader started as a whole process, as a user starts it: what it has loaded by the time its
-// first verse is painted.
+// first verse is painted. Neither the print system nor anything that reads SVG or guesses a
+// picture's format belongs there: the icons are PNG files drawn when the program was built.
 #include "FirstPaintProbe.h"
 
 #include <QFile>
@@ -16,8 +17,8 @@ class StartupTest final : public QObject
 
 private slots:
     void initTestCase();
-    void loadsNothingOfThePrintSystem_data();
-    void loadsNothingOfThePrintSystem();
+    void loadsNothingTheFirstVerseDoesNotNeed_data();
+    void loadsNothingTheFirstVerseDoesNotNeed();
 
 private:
     QTemporaryDir m_dir;
@@ -32,15 +33,21 @@ void StartupTest::initTestCase()
     QVERIFY(QFile::copy(QStringLiteral(QUORVEL_PROGRAM), m_program));
 }
 
-void StartupTest::loadsNothingOfThePrintSystem_data()
+void StartupTest::loadsNothingTheFirstVerseDoesNotNeed_data()
 {
     QTest::addColumn<QString>("forbidden");
     QTest::newRow("no print support plugin")
         << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/printsupport/");
     QTest::newRow("no print server client library") << QStringLiteral("/libcups.so");
+    QTest::newRow("no SVG icon engine plugin")
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/iconengines/");
+    // Qt reading a picture of unnamed format loads every image-format plugin, the SVG one too.
+    QTest::newRow("no image format plugin")
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/");
+    QTest::newRow("no SVG library") << QStringLiteral("/libQt6Svg.so");
 }
 
-void StartupTest::loadsNothingOfThePrintSystem()
+void StartupTest::loadsNothingTheFirstVerseDoesNotNeed()
 {
     QFETCH(QString, forbidden);
 
