@@ -29,9 +29,11 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "depends: $depends"
-for library in libqt6widgets6 libqt6svg6 libqt6printsupport6 libc6; do
+for library in libqt6widgets6 libqt6printsupport6 libc6; do
     grep -q "$library" <<<"$depends" || fail "the package does not depend on $library"
 done
+# SVG is drawn into PNG while building; the installed program never reads it.
+! grep -q libqt6svg6 <<<"$depends" || fail "the package depends on libqt6svg6"
 if command -v apt-get >/dev/null; then
     apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 ||
         { cat "$work/apt.log"; fail "apt-get cannot install the package"; }
