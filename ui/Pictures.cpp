@@ -44,7 +44,7 @@ public:
         if (mode == QIcon::Normal && state == QIcon::Off && !size.isEmpty())
             m_entries.push_back({size, fileName, {}});
         std::sort(m_entries.begin(), m_entries.end(),
-                  [](const Entry &a, const Entry &b) { return a.size.width() < b.size.width(); });
+                  [](const Entry &a, const Entry &b) { return area(a.size) < area(b.size); });
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
@@ -68,20 +68,12 @@ public:
         QPixmap picture = entry->picture;
         const QSize actual = actualSize(size, mode, state);
         if (!picture.isNull() && picture.size() != actual)
-            picture = picture.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            picture = picture.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (mode == QIcon::Normal || picture.isNull() || !qobject_cast<QApplication *>(qApp))
             return picture;
         QStyleOption option;
         option.palette = QApplication::palette();
         return QApplication::style()->generatedIconPixmap(mode, picture, &option);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        QPixmap picture = pixmap(size * scale, mode, state);
-        picture.setDevicePixelRatio(scale);
-        return picture;
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -118,11 +110,14 @@ private:
         QPixmap picture;
     };
 
-    // The smallest picture that fills `size`, or else the largest there is.
+    static qint64 area(const QSize &size) { return qint64(size.width()) * size.height(); }
+
+    // The smallest picture of at least the area asked for, or else the largest there is: the
+    // choice Qt's own icons make, so that a picture of Qt's own looks the same here.
     Entry *bestFor(const QSize &size)
     {
         for (Entry &entry : m_entries) {
-            if (entry.size.width() >= size.width() && entry.size.height() >= size.height())
+            if (area(entry.size) >= area(size))
                 return &entry;
         }
         return m_entries.empty() ? nullptr : &m_entries.back();

@@ -29,6 +29,35 @@ int paintedPixels(const QImage &picture)
     return painted;
 }
 
+// Where `ours` draws differently from `qts` at any size a widget may ask for, square or not, at
+// either density, in any mode; empty when it never does.
+QString firstDifference(const QIcon &ours, const QIcon &qts)
+{
+    for (int width = 4; width <= 64; ++width) {
+        for (const int height : {width * 5 / 8, width}) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                    const QSize size(width, height);
+                    const QImage want = qts.pixmap(size, ratio, mode).toImage();
+                    const QImage got = ours.pixmap(size, ratio, mode).toImage();
+                    if (got.convertToFormat(want.format()) != want) {
+                        return QStringLiteral("%1x%2 at %3 in mode %4: %5x%6 against %7x%8")
+                            .arg(width)
+                            .arg(height)
+                            .arg(ratio)
+                            .arg(mode)
+                            .arg(got.width())
+                            .arg(got.height())
+                            .arg(want.width())
+                            .arg(want.height());
+                    }
+                }
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class PicturesTest : public QObject
@@ -65,6 +94,28 @@ private slots:
         }
     }
 
+    // The command images are read the program's own way, but draw as an icon of Qt's own made of
+    // the same files would.
+    void commandImagesDrawAsQtsOwnWould_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < imageCount; ++index)
+            QTest::newRow(imagePath(index)) << index;
+    }
+
+    void commandImagesDrawAsQtsOwnWould()
+    {
+        QFETCH(int, index);
+        QIcon qts;
+        for (const int side : commandImageSizes) {
+            qts.addFile(
+                QStringLiteral("%1-%2.png").arg(QString::fromUtf8(imagePath(index))).arg(side),
+                QSize(side, side));
+        }
+        const QString difference = firstDifference(commandImage(index), qts);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void extensionArrowsAreQtsOwn_data()
     {
         QTest::addColumn<QStyle::StandardPixmap>("arrow");
@@ -92,11 +143,8 @@ private slots:
         const QIcon actual = ours->standardIcon(arrow, &option);
         QVERIFY(!expected.availableSizes().isEmpty());
         QCOMPARE(actual.availableSizes(), expected.availableSizes());
-        for (const QSize &size : expected.availableSizes()) {
-            const QImage want = expected.pixmap(size, 1.0).toImage();
-            const QImage got = actual.pixmap(size, 1.0).toImage();
-            QCOMPARE(got.convertToFormat(want.format()), want);
-        }
+        const QString difference = firstDifference(actual, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void aboutPictureFitsTheScreensDensity_data()
