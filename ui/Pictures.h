@@ -1,8 +1,6 @@
+// The program's icons and its About picture, compiled in as PNG drawn from resources/ while
+// building. Which sizes and densities are drawn is the build's business; no SVG is read at run time.
 #pragma once
-
-// The program's icons and its About picture. Each is drawn from its SVG file in resources/ while
-// building, once for every size and pixel density the window shows it at, and compiled in as PNG
-// (ui/CMakeLists.txt): showing the window parses no SVG and loads nothing that draws SVG.
 
 #include <QIcon>
 #include <QPixmap>
