@@ -1,5 +1,5 @@
 // The program's icons and its About picture, compiled in as PNG drawn from resources/ while
-// building. Which sizes and densities are drawn is the build's business; no SVG is read at run time.
+// building. Which sizes and densities are drawn is the build's business: no SVG is read here.
 #pragma once
 
 #include <QIcon>
