@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -233,7 +234,33 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     m_forwardingKey = true;
     QCoreApplication::sendEvent(target, copy.get());
     m_forwardingKey = false;
+    // Shift+F10 is the menu key of keyboards that have none.
+    if (keyEvent->key() == Qt::Key_F10 && keyEvent->modifiers() == Qt::ShiftModifier &&
+        !m_popupMenu->isVisible())
+        popUpFromKeyboard();
     return true;
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key goes to the control with the focus, after a key most often the frame panel.
+    // The display's pop-up menu must open all the same: with the menu bar hidden it holds the
+    // one way back to it, and a reader without a mouse has no other.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        popUpFromKeyboard();
+        event->accept();
+        return;
+    }
+    QMainWindow::contextMenuEvent(event);
+}
+
+void TForm1::popUpFromKeyboard()
+{
+    QWidget *viewport = m_main->viewport();
+    QPoint at = m_main->cursorRect().bottomLeft();
+    if (!viewport->rect().contains(at))
+        at = viewport->rect().topLeft();
+    m_popupMenu->popup(viewport->mapToGlobal(at));
 }
 
 void TForm1::FormKeyDown(int key)

@@ -106,6 +106,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     QMenu *createPopupMenu() override { return nullptr; }
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void FormCreate();
@@ -124,6 +125,7 @@ private:
     void applyGeometry(const Settings &settings);
     void openAddress(const char *address);
     void openOnDesktop(const QUrl &url);
+    void popUpFromKeyboard();
     // Runs a command; a failure is shown with its message and the window goes on.
     template <class Body> void guarded(Body &&body);
 

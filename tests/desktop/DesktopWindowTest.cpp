@@ -219,6 +219,50 @@ private slots:
         QVERIFY(!form.action(Command::HideMenu)->isChecked());
         QVERIFY(showMenu->isChecked());
     }
+    // With the menu bar hidden, a reader without a mouse brings it back through the pop-up
+    // menu, opened by the menu key or by Shift+F10 wherever the focus is in the window.
+    void showMenuFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("displayFocused");
+        QTest::newRow("menu key, after a key moved the focus off the display")
+            << QStringLiteral("Menu") << false;
+        QTest::newRow("Shift+F10, after a key moved the focus off the display")
+            << QStringLiteral("shift+F10") << false;
+        QTest::newRow("menu key, display focused") << QStringLiteral("Menu") << true;
+        QTest::newRow("Shift+F10, display focused") << QStringLiteral("shift+F10") << true;
+    }
+
+    void showMenuFromTheKeyboard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, displayFocused);
+        TForm1 &form = open();
+        QVERIFY(settlesAt(QRect(2, 2, 200, 200)));
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.action(Command::HideMenu)->trigger();
+        QTRY_VERIFY(!form.menuBar()->isVisible());
+        xdotool({QStringLiteral("key"), QStringLiteral("End")});
+        QTRY_VERIFY(form.backgroundPanel()->hasFocus());
+        if (displayFocused) {
+            form.mainDisplay()->setFocus();
+            QTRY_VERIFY(form.mainDisplay()->hasFocus());
+        }
+
+        xdotool({QStringLiteral("key"), keys});
+        QMenu *popup = form.popupMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+        const QRect display(form.mainDisplay()->mapToGlobal(QPoint(0, 0)),
+                            form.mainDisplay()->size());
+        QVERIFY2(display.contains(popup->geometry().topLeft()),
+                 describe(popup->geometry()).constData());
+        // The last entry is "Show Menu".
+        xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(form.menuBar()->isVisible(), 5000);
+        QVERIFY(!popup->isVisible());
+        QVERIFY(form.action(Command::ShowMenu)->isChecked());
+    }
+
     void aboutBoxOuterFrameIsCentredOnTheScreen()
     {
         TForm1 &form = open();

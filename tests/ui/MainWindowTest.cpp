@@ -9,6 +9,7 @@
 #include "Unit2.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -331,6 +332,37 @@ private slots:
         QCOMPARE(m_form->reader().flashing(), answered);
         QCOMPARE(flash->isChecked(), answered);
         QCOMPARE(flashButton->isChecked(), answered);
+    }
+
+    // The pop-up menu opens from the keyboard wherever the focus is, so "Show Menu" is in reach
+    // of a reader without a mouse. (The desktop test presses the real keys.)
+    void popUpMenuOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("shiftF10");
+        QTest::addColumn<bool>("displayFocused");
+        QTest::newRow("Shift+F10, frame panel focused") << true << false;
+        QTest::newRow("Shift+F10, display focused") << true << true;
+        QTest::newRow("menu key's request, frame panel focused") << false << false;
+    }
+
+    void popUpMenuOpensFromTheKeyboard()
+    {
+        QFETCH(bool, shiftF10);
+        QFETCH(bool, displayFocused);
+        TForm1 &form = open();
+        form.action(Command::HideMenu)->trigger();
+        QWidget *focus =
+            displayFocused ? static_cast<QWidget *>(form.mainDisplay()) : form.backgroundPanel();
+        focus->setFocus();
+        if (shiftF10) {
+            type(Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                      focus->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(focus, &request);
+        }
+        QTRY_VERIFY(form.popupMenu()->isVisible());
+        form.popupMenu()->close();
     }
 
     void toolBarNextStopsFlash()
