@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -90,6 +91,26 @@ void FindDialog::showAndRaise()
     // The window manager may activate the window later, and a late focus change can drop the
     // selection; select again once the events of showing have been handled.
     QTimer::singleShot(0, m_findWhat, &QLineEdit::selectAll);
+}
+
+void FindDialog::keepClearOf(const QRect &area)
+{
+    const QRect frame = frameGeometry();
+    if (!isVisible() || !frame.intersects(area))
+        return;
+    constexpr int gap = 8;
+    const QRect room = screen()->availableGeometry();
+    const int below = area.bottom() + 1 + gap;
+    const int above = area.top() - gap - frame.height();
+    int top = frame.top();
+    if (below + frame.height() <= room.bottom() + 1)
+        top = below;
+    else if (above >= room.top())
+        top = above;
+    else
+        return; // no room on either side: better where the reader put it than off the screen
+    // A window's position is that of its frame.
+    move(frame.left(), top);
 }
 
 void FindDialog::updateFindNextButton()

@@ -26,6 +26,9 @@ public:
 
     // Shows the dialog, or brings it forward if it is already up, with its text selected.
     void showAndRaise();
+    // Moves the dialog off an area of the screen (global coordinates) it covers, below the
+    // area or else above it, so that a match it has found is not hidden behind it.
+    void keepClearOf(const QRect &area);
 
 signals:
     void findNext(const QString &text, bool wholeWord, bool matchCase);

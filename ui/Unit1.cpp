@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -316,9 +317,21 @@ void TForm1::Find(const QString &text, bool wholeWord, bool matchCase)
         return;
     }
     guarded([&] {
-        if (m_reader->findNext(text.toStdString(), {wholeWord, matchCase}))
-            m_main->setFocus();
+        if (!m_reader->findNext(text.toStdString(), {wholeWord, matchCase}))
+            return;
+        m_main->setFocus();
+        m_findDialog->keepClearOf(shownSelection());
     });
+}
+
+QRect TForm1::shownSelection() const
+{
+    QTextCursor start = m_main->textCursor();
+    start.setPosition(start.selectionStart());
+    QTextCursor end = m_main->textCursor();
+    end.setPosition(end.selectionEnd());
+    const QRect inViewport = m_main->cursorRect(start).united(m_main->cursorRect(end));
+    return QRect(m_main->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
 }
 
 void TForm1::Selectall1Click(Sender)

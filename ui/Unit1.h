@@ -93,6 +93,9 @@ public:
     QAction *action(Command id) const { return m_actions.at(id); }
     bool stayOnTop() const;
 
+    // Where the display's selection is on the screen, in global coordinates.
+    QRect shownSelection() const;
+
     // What the settings file would get if the window closed now.
     Settings gatherSettings() const;
 

@@ -130,6 +130,49 @@ private slots:
         QCOMPARE(m_dialogs->messages.size(), std::size_t{2}); // never a whole word
     }
 
+    // A match is never left behind the find dialog: a dialog over it moves off it, one clear of
+    // it stays where the reader put it.
+    void findDialogKeepsClearOfTheMatch_data()
+    {
+        QTest::addColumn<bool>("dialogOverTheMatch");
+        QTest::newRow("dialog over the match moves off it") << true;
+        QTest::newRow("dialog clear of the match stays") << false;
+    }
+
+    void findDialogKeepsClearOfTheMatch()
+    {
+        QFETCH(bool, dialogOverTheMatch);
+        writeSettings("[Quorvel]\nLeft=40\nTop=40\nWidth=480\nHeight=380\nStay on Top=0\n");
+        TForm1 &form = open();
+        form.action(Command::Find)->trigger();
+        FindDialog *dialog = form.findDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // The title block's second line, "Calvessa", is near the top of the display.
+        const QWidget *viewport = form.mainDisplay()->viewport();
+        const QPoint top = viewport->mapToGlobal(QPoint(0, 0));
+        const QPoint placed = dialogOverTheMatch ? top : top + QPoint(0, viewport->height() - 20);
+        dialog->move(placed);
+        QTRY_COMPARE(dialog->frameGeometry().topLeft(), placed);
+
+        dialog->setText(QStringLiteral("Calvessa"));
+        dialog->findChild<QPushButton *>(QStringLiteral("findNextButton"))->click();
+        QCOMPARE(form.display().selStart(),
+                 static_cast<int>(form.display().text().find("Calvessa")));
+        const QRect match = form.shownSelection();
+        QVERIFY(!match.isEmpty());
+        QVERIFY(QRect(top, viewport->size()).contains(match));
+        if (dialogOverTheMatch)
+            QTRY_VERIFY2(!dialog->frameGeometry().intersects(match),
+                         qPrintable(QStringLiteral("dialog at %1,%2 %3x%4")
+                                        .arg(dialog->frameGeometry().x())
+                                        .arg(dialog->frameGeometry().y())
+                                        .arg(dialog->frameGeometry().width())
+                                        .arg(dialog->frameGeometry().height())));
+        else
+            QCOMPARE(dialog->frameGeometry().topLeft(), placed);
+        QVERIFY(dialog->isVisible());
+    }
+
     // ---- Copy
 
     void copyPutsTheSelectionOnTheClipboard()
