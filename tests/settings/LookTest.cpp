@@ -33,30 +33,31 @@ Look look(const char *name, int size, Color color, FontStyle style, Color backgr
 constexpr Color red = rgbColor(255, 0, 0);
 constexpr Color black = rgbColor(0, 0, 0);
 
-// From the settings to the display, with the fallbacks for what the display cannot show.
-struct FromSettingsCase
+// A row of cases: what a rule is given and the look it must give.
+template <class Given> struct Row
 {
     const char *name;
-    Settings settings;
-    Look shows;
+    Given given;
+    Look expected;
 };
 
 // A row shows by its name; the looks show on failure through PrintTo above.
-void PrintTo(const FromSettingsCase &row, std::ostream *out)
+template <class Given> void PrintTo(const Row<Given> &row, std::ostream *out)
 {
     *out << row.name;
 }
 
-class LookFromSettings : public testing::TestWithParam<FromSettingsCase>
+// From the settings to the display, with the fallbacks for what the display cannot show.
+class LookFromSettings : public testing::TestWithParam<Row<Settings>>
 {
 };
 
 TEST_P(LookFromSettings, givesWhatTheDisplayTakes)
 {
-    EXPECT_EQ(lookFromSettings(GetParam().settings), GetParam().shows);
+    EXPECT_EQ(lookFromSettings(GetParam().given), GetParam().expected);
 }
 
-const FromSettingsCase fromSettings[] = {
+const Row<Settings> fromSettings[] = {
     {"a_first_run_is_red_sixteen_point_arial_on_black", {}, look("Arial", 16, red, {}, black)},
     {"every_stored_value_is_taken",
      {.color = rgbColor(1, 2, 3),
@@ -88,19 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, LookFromSettings, testing::ValuesIn(fromSetti
                          testing_support::CaseName());
 
 // From the display back to the settings: only the look's keys change.
-struct StoreCase
-{
-    const char *name;
-    Look look;
-    Look readsBackAs;
-};
-
-void PrintTo(const StoreCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class StoreLook : public testing::TestWithParam<StoreCase>
+class StoreLook : public testing::TestWithParam<Row<Look>>
 {
 };
 
@@ -113,8 +102,8 @@ TEST_P(StoreLook, writesTheLookKeysOnly)
     settings.stayOnTop = false;
     Settings others = settings;
 
-    storeLook(settings, GetParam().look);
-    EXPECT_EQ(lookFromSettings(settings), GetParam().readsBackAs);
+    storeLook(settings, GetParam().given);
+    EXPECT_EQ(lookFromSettings(settings), GetParam().expected);
     storeLook(others, lookFromSettings(settings));
     EXPECT_EQ(settings, others) << "the other keys are left as they were";
     EXPECT_EQ(settings.height, 333);
@@ -123,7 +112,7 @@ TEST_P(StoreLook, writesTheLookKeysOnly)
     EXPECT_FALSE(settings.stayOnTop);
 }
 
-const StoreCase stores[] = {
+const Row<Look> stores[] = {
     {"a_chosen_look_comes_back_whole",
      look("Liberation Serif", 22, rgbColor(0, 128, 0), {true, false}, rgbColor(250, 240, 200)),
      look("Liberation Serif", 22, rgbColor(0, 128, 0), {true, false}, rgbColor(250, 240, 200))},
@@ -139,28 +128,16 @@ INSTANTIATE_TEST_SUITE_P(Display, StoreLook, testing::ValuesIn(stores),
 
 // Default colours: the desktop's own pair, as system colours, and a plain style; only what the
 // rule names changes.
-struct DesktopColorsCase
-{
-    const char *name;
-    Look before;
-    Look after;
-};
-
-void PrintTo(const DesktopColorsCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class WithDesktopColors : public testing::TestWithParam<DesktopColorsCase>
+class WithDesktopColors : public testing::TestWithParam<Row<Look>>
 {
 };
 
 TEST_P(WithDesktopColors, givesWindowTextOnWindowAndAPlainStyle)
 {
-    EXPECT_EQ(withDesktopColors(GetParam().before), GetParam().after);
+    EXPECT_EQ(withDesktopColors(GetParam().given), GetParam().expected);
 }
 
-const DesktopColorsCase desktopColors[] = {
+const Row<Look> desktopColors[] = {
     {"a_first_run_look_takes_the_system_pair", look("Arial", 16, red, {}, black),
      look("Arial", 16, clWindowText, {}, clWindow)},
     {"bold_italic_underlined_becomes_plain_underlined",
