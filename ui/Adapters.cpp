@@ -6,10 +6,15 @@ namespace quorvel {
 
 QtPacingTimer::QtPacingTimer(QTimer *timer) : m_timer(timer)
 {
-    QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
+    m_tickConnection = QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
         if (m_onTick)
             m_onTick();
     });
+}
+
+QtPacingTimer::~QtPacingTimer()
+{
+    QObject::disconnect(m_tickConnection);
 }
 
 bool QtPacingTimer::enabled() const

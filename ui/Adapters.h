@@ -6,6 +6,7 @@
 #include "PacingTimer.h"
 #include "Prompts.h"
 
+#include <QMetaObject>
 #include <functional>
 
 class QTimer;
@@ -17,6 +18,11 @@ class QtPacingTimer final : public PacingTimer
 {
 public:
     explicit QtPacingTimer(QTimer *timer);
+    // The timer may outlive the adapter (the window's timer is its child); its ticks then stop
+    // here.
+    ~QtPacingTimer() override;
+    QtPacingTimer(const QtPacingTimer &) = delete;
+    QtPacingTimer &operator=(const QtPacingTimer &) = delete;
 
     bool enabled() const override;
     void setEnabled(bool enabled) override;
@@ -32,6 +38,7 @@ public:
 
 private:
     QTimer *m_timer;
+    QMetaObject::Connection m_tickConnection;
     std::function<void()> m_onTick;
     std::function<void(bool)> m_onEnabledChanged;
 };

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace quorvel;
 
 class AdaptersTest : public QObject
@@ -54,6 +56,21 @@ private slots:
         pacing.setInterval(700);
         QVERIFY(!pacing.enabled());
         QVERIFY(!timer.isActive());
+    }
+
+    // The window's timer is its child and outlives the adapter by a moment; a tick in that moment
+    // must not reach the adapter that is gone.
+    void aTimerThatOutlivesItsAdapterTicksIntoNothing()
+    {
+        QTimer timer;
+        int ticks = 0;
+        auto pacing = std::make_unique<QtPacingTimer>(&timer);
+        pacing->setTickHandler([&ticks] { ++ticks; });
+        QVERIFY(QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection));
+        QCOMPARE(ticks, 1);
+        pacing.reset();
+        QVERIFY(QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection));
+        QCOMPARE(ticks, 1);
     }
 };
 
