@@ -2,8 +2,6 @@
 // What the answers mean is the window's business.
 #pragma once
 
-#include "Display.h"
-
 #include <QColor>
 #include <QFont>
 #include <QString>

@@ -1,13 +1,12 @@
 #include "FindDialog.h"
 
-#include <QTimer>
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {

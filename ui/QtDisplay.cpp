@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QPrinter>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -15,12 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>

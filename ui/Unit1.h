@@ -10,9 +10,7 @@
 #include "Reader.h"
 #include "Settings.h"
 
-#include <QIcon>
 #include <QMainWindow>
-#include <array>
 #include <map>
 #include <memory>
 
