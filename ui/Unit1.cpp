@@ -39,11 +39,6 @@ constexpr const char *kestraneAddress = "https://kestrane.example.org/";
 constexpr const char *brisoletAddress = "https://brisolet.example.net/";
 constexpr const char *umbrawenAddress = "https://umbrawen.example.com/";
 
-QString qs(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
@@ -476,8 +471,7 @@ void TForm1::StatusBar2Click(Sender)
 
 void TForm1::HideMenuClick(Sender)
 {
-    menuBar()->setVisible(!menuBar()->isVisibleTo(this));
-    RebuildSystemMenu();
+    toggleMenuBar();
 }
 
 void TForm1::ShowMenuClick(Sender)
@@ -489,9 +483,14 @@ bool TForm1::WMSysCommand(int command)
 {
     if (command != showMenuCommand)
         return false;
+    toggleMenuBar();
+    return true;
+}
+
+void TForm1::toggleMenuBar()
+{
     menuBar()->setVisible(!menuBar()->isVisibleTo(this));
     RebuildSystemMenu();
-    return true;
 }
 
 void TForm1::RebuildSystemMenu()
@@ -552,7 +551,7 @@ void TForm1::openOnDesktop(const QUrl &url)
 
 void TForm1::openAddress(const char *address)
 {
-    openOnDesktop(QUrl(qs(address)));
+    openOnDesktop(QUrl(QString::fromUtf8(address)));
 }
 
 void TForm1::Kestrane1Click(Sender)

@@ -123,6 +123,8 @@ private:
     void showLook(const Look &look);
     void syncBackgroundPanel();
     void applyStayOnTop(bool on);
+    // "Hide menu" and "Show Menu" both turn the menu bar over.
+    void toggleMenuBar();
     void applyGeometry(const Settings &settings);
     void openAddress(const char *address);
     void openOnDesktop(const QUrl &url);

@@ -12,6 +12,21 @@
 
 namespace quorvel {
 
+namespace {
+
+// The frame drawn around the window as far as it is known: from the window manager's own word
+// where a watcher hears it, else from Qt's idea of the window's frame.
+std::optional<QMargins> knownFrame(const FrameExtentsWatcher *extents, const QWidget *window)
+{
+    if (extents)
+        return extents->current();
+    if (const QWindow *handle = window->windowHandle())
+        return handle->frameMargins();
+    return std::nullopt;
+}
+
+} // namespace
+
 QRect saneOuterRect(int left, int top, int width, int height, QSize minimum)
 {
     const auto position = [](int value) {
@@ -155,12 +170,8 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         if (!m_window->isVisible())
             break;
         m_tracker.innerChanged(m_window->geometry());
-        if (m_extents) {
-            if (const auto frame = m_extents->current())
-                frameReported(*frame);
-        } else if (const QWindow *handle = m_window->windowHandle()) {
-            frameReported(handle->frameMargins());
-        }
+        if (const auto frame = knownFrame(m_extents.get(), m_window))
+            frameReported(*frame);
         break;
     default:
         break;
@@ -178,14 +189,8 @@ ScreenCentring::~ScreenCentring() = default;
 
 bool ScreenCentring::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Show) {
-        std::optional<QMargins> frame;
-        if (m_extents)
-            frame = m_extents->current();
-        else if (const QWindow *handle = m_window->windowHandle())
-            frame = handle->frameMargins();
-        centre(frame.value_or(QMargins()));
-    }
+    if (watched == m_window && event->type() == QEvent::Show)
+        centre(knownFrame(m_extents.get(), m_window).value_or(QMargins()));
     return false;
 }
 
