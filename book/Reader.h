@@ -1,6 +1,5 @@
 // The reading state and every rule that moves it: stepping, jumps, flash mode and find-next.
-// It shows its results through a Display and asks people through InputBox and MessageBox;
-// menus, keys and real timers are the window's business.
+// It shows and asks through Display, InputBox and MessageBox; menus, keys, timers are the window's.
 #pragma once
 
 #include "Addressing.h"

@@ -1,6 +1,8 @@
-// Every command of the main window, declared once: caption, shortcut, image and handler, and
-// where it appears (menu bar, tool bar, pop-up menu), with the one action each command gets.
+// Every command of the main window declared once, placed by data, with one action each.
 // The bars themselves and what a handler does are the window's job.
+//
+// A command is its caption, shortcut, image and handler; the layouts say where it appears (menu
+// bar, tool bar, pop-up menu).
 #pragma once
 
 #include "Reader.h"

@@ -1,5 +1,4 @@
-// On request from the environment, reports on standard output the moment a widget is first
-// painted, so that a start-up measurement can time a whole process up to its first picture.
+// On request, prints the moment a widget is first painted, to time a start to its first picture.
 // Reading the report, and the process's memory, is left to whoever started the process.
 #pragma once
 

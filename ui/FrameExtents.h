@@ -1,6 +1,7 @@
-// Reports the frame an X11 window manager draws around one window, read from the window's
-// _NET_FRAME_EXTENTS property each time the window manager sets or changes it. What to do with
-// the frame is the caller's business; other platforms have no watcher (create() gives none).
+// Reports the frame an X11 window manager draws around one window, from _NET_FRAME_EXTENTS.
+// What to do with the frame is the caller's business; other platforms have no watcher.
+//
+// The frame is read from the window's property each time the window manager sets or changes it.
 #pragma once
 
 #include <QMargins>

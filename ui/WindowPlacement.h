@@ -1,6 +1,8 @@
-// Where the main window goes: the saved outer frame made safe and put onto a screen, and the inner
-// window sized so that the outer frame is what was asked, however late the window manager reports
-// the frame it draws. Reading and writing the saved numbers is the settings' business.
+// Puts the main window's saved outer frame, made safe, onto a screen and keeps it as asked.
+// Reading and writing the saved numbers is the settings' business.
+//
+// The inner window is sized so that the outer frame is what was asked, however late the window
+// manager reports the frame it draws.
 #pragma once
 
 #include <QList>
