@@ -162,7 +162,8 @@ void QtDisplay::setSelLength(int length)
 {
     handOverPending();
     const int start = selStart();
-    const int end = std::clamp(start + std::max(length, 0), start, m_length);
+    // Clamped before the sum, which would overflow for the longest lengths.
+    const int end = start + std::clamp(length, 0, m_length - start);
     QTextCursor cursor = m_edit->textCursor();
     cursor.setPosition(toQt(start));
     cursor.setPosition(toQt(end), QTextCursor::KeepAnchor);

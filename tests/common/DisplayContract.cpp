@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace quorvel;
@@ -63,6 +64,29 @@ TEST_P(DisplayContract, selectionCountsPositionsAcrossLineEnds)
     display->setSelStart(0);
     display->setSelLength(7); // "abc\r\nde" crosses a line end
     EXPECT_EQ(display->selLength(), 7);
+}
+
+TEST_P(DisplayContract, aSelectionEndsWithinTheText)
+{
+    struct Case
+    {
+        const char *behaviour;
+        int length;
+        int selected;
+    };
+    const Case cases[] = {
+        {"a length past the end stops at the end", 100, 4},
+        {"the largest length stops at the end", std::numeric_limits<int>::max(), 4},
+        {"a negative length selects nothing", -3, 0},
+    };
+    // "abc\r\nde\r\n": the selection starts at 'd', four characters before the end.
+    fill(*display, {"abc", "de"});
+    for (const Case &c : cases) {
+        display->setSelStart(5);
+        display->setSelLength(c.length);
+        EXPECT_EQ(display->selStart(), 5) << c.behaviour;
+        EXPECT_EQ(display->selLength(), c.selected) << c.behaviour;
+    }
 }
 
 TEST_P(DisplayContract, selectAllSelectsTheWholeText)
