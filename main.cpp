@@ -23,10 +23,11 @@ int main(int argc, char *argv[])
         quorvel::TForm1 form(settingsPath, dialogs);
         quorvel::reportFirstPaint(form.mainDisplay()->viewport());
         form.show();
-        QApplication::exec();
+        return QApplication::exec();
     } catch (const std::exception &error) {
+        // The reader sees why; whoever started the program learns from the status that it failed.
         QMessageBox::critical(nullptr, quorvel::TForm1::applicationTitle(),
                               QString::fromStdString(error.what()));
+        return 1;
     }
-    return 0;
 }
