@@ -130,7 +130,12 @@ void TForm1::buildCommands()
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     m_actions = placeCommands(this, {menuBar(), m_toolbar, m_popupMenu}, [this](Handler handler) {
+        // A checkable action turns its own mark over when triggered, before the command has
+        // done anything: the marks show the window's state again while the command runs (a
+        // question it asks may still be cancelled) and once it is done.
+        syncCheckMarks();
         guarded([&] { (this->*handler)(Sender::Command); });
+        syncCheckMarks();
     });
     connect(m_main, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_popupMenu->popup(m_main->viewport()->mapToGlobal(at)); });
@@ -285,11 +290,7 @@ void TForm1::Random1Click(Sender)
 
 void TForm1::Flash1Click(Sender)
 {
-    // The action has already turned its own mark over; until the speed is given, flash mode
-    // is not on and the mark must not say it is.
-    syncCheckMarks();
     m_reader->flash();
-    syncCheckMarks();
 }
 
 void TForm1::All1Click(Sender)
@@ -454,19 +455,16 @@ void TForm1::applyStayOnTop(bool on)
 void TForm1::Stayontop1Click(Sender)
 {
     applyStayOnTop(!stayOnTop());
-    syncCheckMarks();
 }
 
 void TForm1::Toolbar1Click(Sender)
 {
     m_toolbar->setVisible(!m_toolbar->isVisibleTo(this));
-    syncCheckMarks();
 }
 
 void TForm1::StatusBar2Click(Sender)
 {
     statusBar()->setVisible(!statusBar()->isVisibleTo(this));
-    syncCheckMarks();
 }
 
 void TForm1::HideMenuClick(Sender)

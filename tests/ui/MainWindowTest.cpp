@@ -408,6 +408,37 @@ private slots:
         QCOMPARE(m_dialogs->saveDialogs, 1);
     }
 
+    // A mark shows what the window does, not how often its entry was clicked.
+    void barMarksFollowWhatTheWindowShows_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("stay on top") << int(Command::StayOnTop);
+        QTest::newRow("tool bar") << int(Command::ToolBar);
+        QTest::newRow("status bar") << int(Command::StatusBar);
+    }
+
+    void barMarksFollowWhatTheWindowShows()
+    {
+        QFETCH(int, command);
+        TForm1 &form = open();
+        const auto id = Command(command);
+        const auto shown = [&] {
+            switch (id) {
+            case Command::StayOnTop:
+                return form.stayOnTop();
+            case Command::ToolBar:
+                return form.toolBar()->isVisibleTo(&form);
+            default:
+                return form.statusBar()->isVisibleTo(&form);
+            }
+        };
+        for (const bool expected : {false, true, false}) {
+            form.action(id)->trigger();
+            QCOMPARE(shown(), expected);
+            QCOMPARE(form.action(id)->isChecked(), expected);
+        }
+    }
+
     void showMenuBringsTheMenuBarBack()
     {
         TForm1 &form = open();
