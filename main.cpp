@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "FirstPaintProbe.h"
 #include "Pictures.h"
+#include "SessionEnd.h"
 #include "Settings.h"
 #include "Unit1.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
             quorvel::settingsFilePath(QCoreApplication::applicationDirPath().toStdString());
         quorvel::QtDialogs dialogs;
         quorvel::TForm1 form(settingsPath, dialogs);
+        // A logout or a service manager ends the reader as its close box does.
+        const quorvel::SessionEnd sessionEnd(form);
         quorvel::reportFirstPaint(form.mainDisplay()->viewport());
         form.show();
         return QApplication::exec();

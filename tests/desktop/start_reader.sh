@@ -11,7 +11,8 @@ start_reader() {
     printf '%b' "$settings" >"$work/Quorvel.ini"
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
     export QT_QPA_PLATFORM=xcb
-    (cd "$work" && exec ./quorvel >"$work/reader.log" 2>&1) &
+    # Started as a desktop starts a program: a shell's background job would ignore SIGINT.
+    (cd "$work" && exec env --default-signal ./quorvel >"$work/reader.log" 2>&1) &
     reader_pid=$!
     trap 'kill "$reader_pid" 2>/dev/null || true' EXIT
     reader_window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$reader_pid" \

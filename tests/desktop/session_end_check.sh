@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Ends the reader the ways a session does, after the reader resized its window: SIGTERM (a logout
+# or a service manager), SIGHUP (a closed terminal), SIGINT (Ctrl+C), two signals at once, and a
+# signal while a question is open. Each must end it as its close box does: the settings file
+# written once, with the new size, and exit status 0.
+# Needs DISPLAY: a real X server with a window manager.
+# Usage: session_end_check.sh PROGRAM WORK_DIR
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/start_reader.sh"
+program="$1" work_root="$2"
+
+# name | signals sent back to back | keys typed first
+rows=(
+    "a logout sends TERM|TERM|"
+    "a closed terminal sends HUP|HUP|"
+    "Ctrl+C sends INT|INT|"
+    "a second signal while closing|TERM INT|"
+    "TERM with the Select Verse question open|TERM|s"
+)
+
+failures=0
+for row in "${rows[@]}"; do
+    IFS='|' read -r name signals keys <<<"$row"
+    work="$work_root/${name// /-}"
+    start_reader "$program" "$work" \
+        '[Quorvel]\nHeight=300\nWidth=500\nTop=40\nLeft=40\nStay on Top=0\n'
+    before="$(cat "$work/Quorvel.ini")"
+
+    # Every finished save renames its temporary file over the settings file.
+    inotifywait -m -e moved_to,close_write --format '%e %f' "$work" >"$work/writes" \
+        2>"$work/inotify.log" &
+    watcher=$!
+    for _ in $(seq 50); do
+        grep -q 'Watches established' "$work/inotify.log" && break
+        sleep 0.1
+    done
+
+    # The change a reader makes: a smaller window.
+    xdotool windowactivate --sync "$reader_window" windowsize --sync "$reader_window" 420 260
+    sleep 0.5
+    if [ -n "$keys" ]; then
+        xdotool key --clearmodifiers $keys
+        timeout 10 xdotool search --sync --onlyvisible --pid "$reader_pid" --name '^Select Verse$' \
+            >/dev/null || echo "  (the question did not show)"
+    fi
+    for signal in $signals; do
+        kill -s "$signal" "$reader_pid"
+    done
+
+    for _ in $(seq 150); do
+        kill -0 "$reader_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$reader_pid" 2>/dev/null; then
+        kill -KILL "$reader_pid"
+        status="still running after 15 s"
+    fi
+    status_code=0
+    wait "$reader_pid" || status_code=$?
+    status="${status:-exit status $status_code}"
+    sleep 0.2
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    saves="$(grep -c 'MOVED_TO Quorvel.ini$' "$work/writes" || true)"
+    after="$(cat "$work/Quorvel.ini")"
+
+    echo "== $name: $status, saved $saves time(s)"
+    echo "   before: $(echo "$before" | tr '\n' ' ')"
+    echo "   after:  $(echo "$after" | tr '\n' ' ')"
+    problems=()
+    [ "$status" = "exit status 0" ] || problems+=("ended with $status")
+    [ "$saves" = 1 ] || problems+=("saved $saves times")
+    grep -qx 'Width=500' <<<"$after" && problems+=("the new width was not saved")
+    grep -qx 'Font Name=.*' <<<"$after" || problems+=("the look was not saved")
+    if [ ${#problems[@]} -gt 0 ]; then
+        echo "FAIL: $name: ${problems[*]}" >&2
+        failures=$((failures + 1))
+    fi
+    unset status
+done
+trap - EXIT
+[ "$failures" -eq 0 ] || exit 1
+echo "every ending signal saved the settings once and ended with status 0"

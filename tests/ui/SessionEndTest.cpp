@@ -1,0 +1,130 @@
+// The reader ended by its session rather than by its close box: a signal from a logout, a closed
+// terminal or Ctrl+C, and the application told to quit. Each closes the window, which saves.
+#include "WindowFixture.h"
+
+#include "SessionEnd.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+using namespace quorvel;
+
+namespace {
+
+void setDisposition(int signalNumber, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+void (*dispositionOf(int signalNumber))(int)
+{
+    struct sigaction action = {};
+    ::sigaction(signalNumber, nullptr, &action);
+    return action.sa_handler;
+}
+
+} // namespace
+
+class SessionEndTest : public quorvel::testing_support::WindowFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<SessionEnd> m_sessionEnd;
+
+    // A window whose reader hid the tool bar, a change only a save keeps.
+    void openAndChange()
+    {
+        writeSettings("[Quorvel]\nStay on Top=0\n");
+        open();
+        m_form->action(Command::ToolBar)->trigger();
+        QVERIFY(!m_form->toolBar()->isVisibleTo(m_form.get()));
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { setUpFixture(); }
+    void cleanup()
+    {
+        m_sessionEnd.reset();
+        tearDownFixture();
+        for (const int signalNumber : SessionEnd::endingSignals)
+            setDisposition(signalNumber, SIG_DFL);
+    }
+
+    void signalClosesTheWindow_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("ignoredByStarter");
+        QTest::newRow("a logout sends SIGTERM") << SIGTERM << false;
+        QTest::newRow("a closed terminal sends SIGHUP") << SIGHUP << false;
+        QTest::newRow("Ctrl+C sends SIGINT") << SIGINT << false;
+        QTest::newRow("SIGHUP under nohup stays ignored") << SIGHUP << true;
+    }
+    void signalClosesTheWindow()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(bool, ignoredByStarter);
+        if (ignoredByStarter)
+            setDisposition(signalNumber, SIG_IGN);
+        openAndChange();
+        m_sessionEnd = std::make_unique<SessionEnd>(*m_form);
+
+        ::raise(signalNumber);
+        if (ignoredByStarter) {
+            QTest::qWait(200);
+            QVERIFY(m_form->isVisible());
+            QCOMPARE(readSettings(), QByteArray("[Quorvel]\nStay on Top=0\n"));
+            return;
+        }
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(readSettings().contains("\nTool Bar=0\n"));
+    }
+
+    void signalsGoBackToTheirDefaultsAfterwards()
+    {
+        setDisposition(SIGHUP, SIG_IGN);
+        open();
+        m_sessionEnd = std::make_unique<SessionEnd>(*m_form);
+        QVERIFY(dispositionOf(SIGTERM) != SIG_DFL);
+        m_sessionEnd.reset();
+        QVERIFY(dispositionOf(SIGTERM) == SIG_DFL);
+        QVERIFY(dispositionOf(SIGINT) == SIG_DFL);
+        QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
+    }
+
+    void leavingTheEventLoopSaves_data()
+    {
+        QTest::addColumn<bool>("orderedBySession");
+        // The platform's session management turns the session manager's order into this event.
+        QTest::newRow("the session manager orders the end") << true;
+        QTest::newRow("the event loop is told to exit") << false;
+    }
+    void leavingTheEventLoopSaves()
+    {
+        QFETCH(bool, orderedBySession);
+        openAndChange();
+        m_sessionEnd = std::make_unique<SessionEnd>(*m_form);
+        QTimer::singleShot(0, qApp, [orderedBySession] {
+            if (orderedBySession) {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(qApp, &quit);
+            } else {
+                QCoreApplication::exit(0);
+            }
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(readSettings().contains("\nTool Bar=0\n"));
+    }
+};
+
+QTEST_MAIN(SessionEndTest)
+#include "SessionEndTest.moc"
