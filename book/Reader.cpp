@@ -116,14 +116,8 @@ void Reader::selectVerse()
     const auto answer = m_inputBox.ask("Select Verse", "Verse", "I,1");
     if (!answer)
         return;
-    if (const auto target = parseVerseReference(*answer)) {
+    if (const auto target = parseVerseReference(*answer))
         goTo(*target);
-        return;
-    }
-    // Nothing moves, but the reader must not be left guessing whether the answer was taken.
-    m_messageBox.show("There is no such verse. Give a chapter from I to V, a comma and a verse "
-                      "from 1 to 65, such as III,7.",
-                      "Select Verse");
 }
 
 void Reader::pushKey(int keyCode)

@@ -1,7 +1,6 @@
 // Types arbitrary bytes as the answer to Select Verse. The position afterwards is either the one
 // before or a verse of the book, always the one the plain model of the rule names, and the
-// display shows exactly that verse; flash mode is off whatever the answer. An answer that names
-// no verse gets exactly one notice, any other answer or a cancel none.
+// display shows exactly that verse; flash mode is off whatever the answer.
 //
 // Input: one byte of set-up (the starting verse, whether flash mode runs, whether the person
 // cancels), then the answer.
@@ -33,11 +32,10 @@ public:
     }
 };
 
-class CountedNotices final : public MessageBox
+class NoNotices final : public MessageBox
 {
 public:
-    int shown = 0;
-    void show(const std::string &, const std::string &) override { ++shown; }
+    void show(const std::string &, const std::string &) override { std::abort(); }
 };
 
 [[noreturn]] void fail(const char *what, const ReadingPosition &got, int chapter, int verse)
@@ -59,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     MemoryDisplay display;
     ManualPacingTimer timer;
     OneAnswer inputBox;
-    CountedNotices messageBox;
+    NoNotices messageBox;
     Reader reader(BookText::compiledIn(), display, timer, inputBox, messageBox);
 
     const ReadingPosition start{setup % 5, (setup * 7) % 65};
@@ -77,9 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     const ReadingPosition got = reader.position();
     const auto target = cancels ? std::nullopt : reference::selectVerse(answer);
-    const int noticesDue = !cancels && !target ? 1 : 0;
-    if (messageBox.shown != noticesDue)
-        std::abort();
     if (!target) {
         if (got != start)
             fail("moved", got, start.CurrentChapter, start.CurrentVerse);

@@ -468,8 +468,8 @@ TEST_F(ReaderFixture, selectVerseAsksForAReference)
     EXPECT_TRUE(messageBox.notices.empty());
 }
 
-// A reference that names no verse changes nothing, and the reader is told why nothing moved;
-// cancelling the question says nothing.
+// A reference that names no verse stops there without a word: the position and the display stay
+// as they were, like a cancel.
 TEST_F(ReaderFixture, refusedReferencesChangeNothing)
 {
     for (const std::optional<std::string> &answer :
@@ -479,20 +479,11 @@ TEST_F(ReaderFixture, refusedReferencesChangeNothing)
           std::optional<std::string>{"no comma"}}) {
         reader.goTo({1, 1});
         const std::string before = display.text();
-        messageBox.notices.clear();
         inputBox.answers.push_back(answer);
         reader.selectVerse();
         EXPECT_EQ(reader.position(), (ReadingPosition{1, 1})) << answer.value_or("<cancel>");
         EXPECT_EQ(display.text(), before);
-        if (!answer) {
-            EXPECT_TRUE(messageBox.notices.empty());
-            continue;
-        }
-        ASSERT_EQ(messageBox.notices.size(), 1u) << *answer;
-        EXPECT_EQ(messageBox.notices[0].caption, "Select Verse");
-        EXPECT_EQ(messageBox.notices[0].text,
-                  "There is no such verse. Give a chapter from I to V, a comma and a verse from 1 "
-                  "to 65, such as III,7.");
+        EXPECT_TRUE(messageBox.notices.empty()) << answer.value_or("<cancel>");
     }
     reader.next(Sender::Window);
     EXPECT_EQ(shown(), "II,3") << "Next steps from the verse shown before";

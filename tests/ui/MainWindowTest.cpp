@@ -396,6 +396,36 @@ private slots:
         QCOMPARE(shownReference(), std::string("III,10"));
     }
 
+    // An answer that names no verse stops Select Verse without a word: no window opens, and the
+    // verse on show stays.
+    void selectVerseRefusesWithoutAWord_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("no such chapter") << QStringLiteral("vi,5");
+        QTest::newRow("verse past the end") << QStringLiteral("i,66");
+        QTest::newRow("verse 0") << QStringLiteral("i,0");
+        QTest::newRow("no comma") << QStringLiteral("iii 7");
+    }
+
+    void selectVerseRefusesWithoutAWord()
+    {
+        QFETCH(QString, answer);
+        TForm1 &form = open();
+        type(Qt::Key_End);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        m_dialogs->textAnswers.push_back(answer);
+        type(Qt::Key_S);
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        QCOMPARE(shownReference(), std::string("V,65"));
+        QVERIFY(m_dialogs->messages.empty());
+        QVERIFY(m_dialogs->modalShown.empty());
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(widget == &form || !widget->isVisible() || before.contains(widget),
+                     qPrintable(widget->metaObject()->className()));
+        type(Qt::Key_N);
+        QCOMPARE(shownReference(), std::string("I,1"));
+    }
+
     void shortcutsWorkWithTheMenuBarHidden()
     {
         TForm1 &form = open();
