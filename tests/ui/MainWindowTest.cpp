@@ -146,6 +146,39 @@ private slots:
         QVERIFY(!again.action(Command::StatusBar)->isChecked());
     }
 
+    // Each mark is written back under its own key and read from it at the next start: one turned
+    // off leaves the other two on, in the file and in the window.
+    void eachMarkSurvivesARestartOnItsOwn_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("stay on top") << int(Command::StayOnTop) << QByteArray("Stay on Top");
+        QTest::newRow("tool bar") << int(Command::ToolBar) << QByteArray("Tool Bar");
+        QTest::newRow("status bar") << int(Command::StatusBar) << QByteArray("Status Bar");
+    }
+
+    void eachMarkSurvivesARestartOnItsOwn()
+    {
+        QFETCH(int, command);
+        QFETCH(QByteArray, key);
+        open().action(Command(command))->trigger();
+        closeForm();
+        const QByteArray saved = readSettings();
+        for (const QByteArray &each :
+             {QByteArray("Stay on Top"), QByteArray("Tool Bar"), QByteArray("Status Bar")}) {
+            const QByteArray line = each + (each == key ? "=0" : "=1");
+            QVERIFY2(saved.contains(line), saved.constData());
+        }
+
+        TForm1 &again = open();
+        const auto shows = [&](Command mark) { return mark != Command(command); };
+        QCOMPARE(again.stayOnTop(), shows(Command::StayOnTop));
+        QCOMPARE(again.toolBar()->isVisible(), shows(Command::ToolBar));
+        QCOMPARE(again.statusBar()->isVisible(), shows(Command::StatusBar));
+        for (const Command mark : {Command::StayOnTop, Command::ToolBar, Command::StatusBar})
+            QCOMPARE(again.action(mark)->isChecked(), shows(mark));
+    }
+
     void geometryRoundTripsWithoutDrift()
     {
         writeSettings("[Quorvel]\nHeight=333\nWidth=444\nTop=55\nLeft=66\n");
