@@ -15,6 +15,8 @@ quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
 quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 # Counting the saves of the settings file when a session ends the reader.
 quorvel_test_packages+=(inotify-tools)
+# Typing the three-key jump under other keyboard layouts.
+quorvel_test_packages+=(x11-xkb-utils)
 
 quorvel_install_missing() {
     local missing=()

@@ -2,15 +2,40 @@
 
 #include "Addressing.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace quorvel {
 
+namespace {
+
+// The X11 key codes of the main row's 1 and 0 keys.
+constexpr quint32 mainRowOne = 10;
+constexpr quint32 mainRowZero = 19;
+
+} // namespace
+
+KeyPlaces keyPlacesOf(const QString &platformName)
+{
+    if (platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland")))
+        return KeyPlaces::X11KeyCodes;
+    return KeyPlaces::Unknown;
+}
+
 int virtualKeyCode(const QKeyEvent &event)
 {
-    const int key = event.key();
-    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    return virtualKeyCode(event.key(), event.modifiers(), event.nativeScanCode(),
+                          keyPlacesOf(QGuiApplication::platformName()));
+}
 
+int virtualKeyCode(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                   KeyPlaces places)
+{
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+
+    if (places == KeyPlaces::X11KeyCodes && !keypad && nativeScanCode >= mainRowOne &&
+        nativeScanCode <= mainRowZero)
+        return vk::Digit0 + static_cast<int>((nativeScanCode - mainRowOne + 1) % 10);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return (keypad ? vk::Numpad0 : vk::Digit0) + (key - Qt::Key_0);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)

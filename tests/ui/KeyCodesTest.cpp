@@ -1,0 +1,100 @@
+// Qt keys to the virtual-key codes of the reader's key handling, on every keyboard layout: a key
+// counts by its place on the main row where the platform tells it, else by the key Qt reports.
+#include "KeyCodes.h"
+
+#include "Addressing.h"
+
+#include <QTest>
+
+using namespace quorvel;
+
+Q_DECLARE_METATYPE(quorvel::KeyPlaces)
+
+class KeyCodesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyGivesItsCode_data()
+    {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<uint>("scanCode");
+        QTest::addColumn<KeyPlaces>("places");
+        QTest::addColumn<int>("expected");
+
+        const auto x11 = KeyPlaces::X11KeyCodes;
+        const auto unknown = KeyPlaces::Unknown;
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+
+        // The main row, on layouts with digits on the unshifted keys and without.
+        QTest::newRow("us: 3 on the main row") << int(Qt::Key_3) << none << 12u << x11 << 51;
+        QTest::newRow("fr: \" at the place of 3")
+            << int(Qt::Key_QuoteDbl) << none << 12u << x11 << 51;
+        QTest::newRow("fr: & at the place of 1")
+            << int(Qt::Key_Ampersand) << none << 10u << x11 << 49;
+        QTest::newRow("fr: è at the place of 7") << int(Qt::Key_Egrave) << none << 16u << x11 << 55;
+        QTest::newRow("fr: ç at the place of 9")
+            << int(Qt::Key_Ccedilla) << none << 18u << x11 << 57;
+        QTest::newRow("fr: à at the place of 0") << int(Qt::Key_Agrave) << none << 19u << x11 << 48;
+        QTest::newRow("fr: Shift+\" gives 3, still 3")
+            << int(Qt::Key_3) << shift << 12u << x11 << 51;
+        QTest::newRow("us: Shift+3 gives #, still 3")
+            << int(Qt::Key_NumberSign) << shift << 12u << x11 << 51;
+        QTest::newRow("de: 0 on the main row") << int(Qt::Key_0) << none << 19u << x11 << 48;
+
+        // Keys beside the main row's digits, and the keypad, count as before.
+        QTest::newRow("de: ß after the 0 carries no digit")
+            << int(Qt::Key_ssharp) << none << 20u << x11 << vk::Other;
+        QTest::newRow("us: ` before the 1 carries no digit")
+            << int(Qt::Key_QuoteLeft) << none << 49u << x11 << vk::Other;
+        QTest::newRow("fr: ù carries no digit")
+            << int(Qt::Key_Ugrave) << none << 48u << x11 << vk::Other;
+        QTest::newRow("keypad 7") << int(Qt::Key_7) << keypad << 79u << x11 << 103;
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << keypad << 90u << x11 << 96;
+        QTest::newRow("keypad Home with Num Lock off")
+            << int(Qt::Key_Home) << keypad << 79u << x11 << vk::Home;
+        QTest::newRow("Shift is a key of its own")
+            << int(Qt::Key_Shift) << none << 50u << x11 << vk::Shift;
+        QTest::newRow("fr: A at the place of Q") << int(Qt::Key_A) << none << 24u << x11 << 65;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << 36u << x11 << vk::Enter;
+
+        // Where the platform tells no places, the key Qt reports decides.
+        QTest::newRow("no places: 3") << int(Qt::Key_3) << none << 0u << unknown << 51;
+        QTest::newRow("no places: \" carries no digit")
+            << int(Qt::Key_QuoteDbl) << none << 12u << unknown << vk::Other;
+        QTest::newRow("no places: keypad 5") << int(Qt::Key_5) << keypad << 0u << unknown << 101;
+    }
+    void keyGivesItsCode()
+    {
+        QFETCH(int, qtKey);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(uint, scanCode);
+        QFETCH(KeyPlaces, places);
+        QFETCH(int, expected);
+        QCOMPARE(virtualKeyCode(qtKey, modifiers, scanCode, places), expected);
+    }
+
+    void platformsThatTellPlaces_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<KeyPlaces>("expected");
+        QTest::newRow("X11") << QStringLiteral("xcb") << KeyPlaces::X11KeyCodes;
+        QTest::newRow("Wayland") << QStringLiteral("wayland") << KeyPlaces::X11KeyCodes;
+        QTest::newRow("Wayland over EGL")
+            << QStringLiteral("wayland-egl") << KeyPlaces::X11KeyCodes;
+        QTest::newRow("offscreen") << QStringLiteral("offscreen") << KeyPlaces::Unknown;
+        QTest::newRow("a frame buffer") << QStringLiteral("linuxfb") << KeyPlaces::Unknown;
+    }
+    void platformsThatTellPlaces()
+    {
+        QFETCH(QString, platform);
+        QFETCH(KeyPlaces, expected);
+        QCOMPARE(keyPlacesOf(platform), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(KeyCodesTest)
+#include "KeyCodesTest.moc"
