@@ -6,6 +6,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 using namespace quorvel;
 
@@ -82,6 +84,27 @@ TEST_F(CompiledBook, noVerseIsRepeated)
         for (const std::string &line : book.chapterLines(chapter)) {
             const std::string text = line.substr(line.find(".  ") + 3);
             EXPECT_TRUE(seen.insert(text).second) << "repeated: " << text.substr(0, 40);
+        }
+    }
+}
+
+// A refrain may come back word for word (the story of the sleeping animals, the lamp called
+// Aunt), but a longer stretch shared by two verses is a passage copied by mistake.
+TEST_F(CompiledBook, noTwoVersesShareALongPassage)
+{
+    constexpr std::size_t longestRefrain = 40;
+    std::unordered_map<std::string_view, std::string_view> firstSeenIn;
+    for (int chapter = 0; chapter < BookText::chapterCount; ++chapter) {
+        for (const std::string &line : book.chapterLines(chapter)) {
+            const std::string_view verse(line);
+            const std::string_view text = verse.substr(verse.find(".  ") + 3);
+            for (std::size_t at = 0; at + longestRefrain < text.size(); ++at) {
+                const std::string_view passage = text.substr(at, longestRefrain + 1);
+                const auto [seen, added] = firstSeenIn.emplace(passage, verse);
+                EXPECT_TRUE(added || seen->second == verse)
+                    << "\"" << passage << "\" in " << seen->second.substr(0, seen->second.find('.'))
+                    << " and " << verse.substr(0, verse.find('.'));
+            }
         }
     }
 }

@@ -410,7 +410,8 @@ TEST(FlashInterval, aHugeSpeedLeavesNoVerseOnShowForMoreThanMinutes)
     reader.flash();
     const ReadingPosition before = reader.position();
     timer.advance(fifteenMinutes);
-    EXPECT_NE(reader.position().CurrentVerse, before.CurrentVerse);
+    // Fifteen minutes at speed 31 can end on the first verse of another chapter.
+    EXPECT_FALSE(reader.position() == before);
 }
 
 TEST(FlashInterval, neverOverflowsOrTurnsNegative)
