@@ -8,7 +8,7 @@ quorvel_packages=(
     clang-format
     fonts-liberation fonts-dejavu-core
 )
-quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool imagemagick)
+quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool wmctrl imagemagick)
 # Installing and packaging: the validators, CPack's Debian tools and the frame check.
 quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
 # Reading the window as a screen reader does: a private D-Bus session and the AT-SPI bus.

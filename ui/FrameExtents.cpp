@@ -7,8 +7,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #if QUORVEL_HAVE_XCB
 #include <xcb/xcb.h>
@@ -61,6 +64,19 @@ public:
                            std::function<void(QMargins)> onChange)
         : m_window(window), m_connection(connection), m_atom(atom), m_onChange(std::move(onChange))
     {
+        static constexpr std::array<std::string_view, 4> names{
+            "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+            "_NET_WM_STATE_FULLSCREEN"};
+        // All requests go out before the first answer is awaited: one round trip, not four.
+        std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(names[i].size()),
+                                         names[i].data());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const ReplyPtr<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            m_stateAtoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -88,6 +104,25 @@ public:
             return static_cast<int>(std::lround(std::min<qreal>(value, 100000) / ratio));
         };
         return QMargins(scaled(values[0]), scaled(values[2]), scaled(values[1]), scaled(values[3]));
+    }
+
+    bool sizedByWindowManager() const override
+    {
+        const xcb_window_t window = nativeWindow();
+        if (window == XCB_WINDOW_NONE || m_stateAtoms[0] == XCB_ATOM_NONE)
+            return false;
+        const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, window, m_stateAtoms[0], XCB_ATOM_ATOM, 0, 64),
+            nullptr));
+        if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        return std::any_of(atoms, atoms + count, [this](xcb_atom_t atom) {
+            return atom != XCB_ATOM_NONE && std::find(m_stateAtoms.begin() + 1, m_stateAtoms.end(),
+                                                      atom) != m_stateAtoms.end();
+        });
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
@@ -122,6 +157,8 @@ private:
     QPointer<QWidget> m_window;
     xcb_connection_t *m_connection;
     xcb_atom_t m_atom;
+    // _NET_WM_STATE, then the states in which the window manager sizes the window.
+    std::array<xcb_atom_t, 4> m_stateAtoms{};
     std::function<void(QMargins)> m_onChange;
 };
 

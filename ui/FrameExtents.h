@@ -1,5 +1,6 @@
-// Reports the frame an X11 window manager draws around one window, from _NET_FRAME_EXTENTS.
-// What to do with the frame is the caller's business; other platforms have no watcher.
+// Reports the frame an X11 window manager draws around one window, from _NET_FRAME_EXTENTS, and
+// whether it has maximized the window. What to do with either is the caller's business; other
+// platforms have no watcher.
 //
 // The frame is read from the window's property each time the window manager sets or changes it.
 #pragma once
@@ -27,6 +28,10 @@ public:
 
     // The extents set on the window now, if any, in the window's device-independent pixels.
     virtual std::optional<QMargins> current() const = 0;
+
+    // Whether the window manager sizes the window itself now (maximized either way, or full
+    // screen), as _NET_WM_STATE says at this moment.
+    virtual bool sizedByWindowManager() const = 0;
 };
 
 } // namespace quorvel

@@ -190,7 +190,7 @@ Settings TForm1::gatherSettings() const
 {
     Settings settings;
     storeLook(settings, currentLook());
-    const QRect frame = m_placement->outerGeometry();
+    const QRect frame = m_placement->normalOuterGeometry();
     settings.height = frame.height();
     settings.width = frame.width();
     settings.top = frame.top();
@@ -442,12 +442,14 @@ bool TForm1::stayOnTop() const
 
 void TForm1::applyStayOnTop(bool on)
 {
-    // A change of the style hides the window; it comes back with the same outer frame.
+    // A change of the style hides the window; it comes back with the same outer frame, and
+    // maximized again if it was.
     const bool wasVisible = isVisible();
-    const QRect outer = m_placement->outerGeometry();
+    const QRect outer = m_placement->normalOuterGeometry();
+    const Qt::WindowStates states = windowState();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (wasVisible) {
-        m_placement->restore(outer);
+        m_placement->restore(outer, states);
         show();
     }
 }

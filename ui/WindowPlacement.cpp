@@ -88,9 +88,18 @@ QRect FrameTracker::innerForWanted() const
     return m_wanted.marginsRemoved(frame());
 }
 
+void FrameTracker::setSizedByWindowManager(bool sized)
+{
+    m_sizedByWindowManager = sized;
+    // A request sent before the window manager took over is answered by its own geometry.
+    if (sized)
+        m_requested.reset();
+}
+
 std::optional<QRect> FrameTracker::frameReported(QMargins frame)
 {
-    if (m_frame == frame)
+    // The frame of a maximized window is not the one of its normal state: it is not kept.
+    if (m_sizedByWindowManager || m_frame == frame)
         return std::nullopt;
     m_frame = frame;
     m_requested = innerForWanted();
@@ -99,6 +108,8 @@ std::optional<QRect> FrameTracker::frameReported(QMargins frame)
 
 void FrameTracker::innerChanged(QRect inner)
 {
+    if (m_sizedByWindowManager)
+        return;
     if (m_requested) {
         if (inner == *m_requested)
             m_requested.reset();
@@ -113,6 +124,11 @@ QRect FrameTracker::outerAround(QRect inner) const
     if (!m_frame)
         return m_wanted;
     return inner.marginsAdded(*m_frame);
+}
+
+QRect FrameTracker::normalOuter(QRect inner) const
+{
+    return m_sizedByWindowManager ? m_wanted : outerAround(inner);
 }
 
 WindowPlacement::WindowPlacement(QWidget *window) : QObject(window), m_window(window)
@@ -141,13 +157,41 @@ void WindowPlacement::restore(QRect outer)
     m_window->move(inner.topLeft());
 }
 
-QRect WindowPlacement::outerGeometry() const
+void WindowPlacement::restore(QRect outer, Qt::WindowStates states)
 {
-    return m_tracker.outerAround(m_window->geometry());
+    m_statesAfterPlacing = states & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    m_window->setWindowState(m_window->windowState() & ~m_statesAfterPlacing);
+    restore(outer);
+}
+
+void WindowPlacement::applyStatesOnceSettled()
+{
+    // Without a window manager's word on the frame, the window is placed as soon as it shows.
+    if (!m_statesAfterPlacing || (m_extents && !m_tracker.settled()))
+        return;
+    const Qt::WindowStates states = m_statesAfterPlacing;
+    m_statesAfterPlacing = {};
+    m_window->setWindowState(m_window->windowState() | states);
+}
+
+QRect WindowPlacement::normalOuterGeometry() const
+{
+    return m_tracker.normalOuter(m_window->geometry());
+}
+
+bool WindowPlacement::checkSizedByWindowManager()
+{
+    const bool sized =
+        m_extents ? m_extents->sizedByWindowManager()
+                  : (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    m_tracker.setSizedByWindowManager(sized);
+    return sized;
 }
 
 void WindowPlacement::frameReported(QMargins frame)
 {
+    if (checkSizedByWindowManager())
+        return;
     if (const auto inner = m_tracker.frameReported(frame))
         askForInner(*inner);
 }
@@ -167,11 +211,13 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-        if (!m_window->isVisible())
+    case QEvent::WindowStateChange:
+        if (!m_window->isVisible() || checkSizedByWindowManager())
             break;
         m_tracker.innerChanged(m_window->geometry());
         if (const auto frame = knownFrame(m_extents.get(), m_window))
             frameReported(*frame);
+        applyStatesOnceSettled();
         break;
     default:
         break;

@@ -56,15 +56,27 @@ public:
     // resize (by the user) becomes the new wanted outer frame.
     void innerChanged(QRect inner);
 
+    // The window manager has begun or stopped sizing the window itself (maximized or full screen).
+    // Meanwhile nothing is asked of the window and nothing it reports changes the wanted outer
+    // frame, which stays the normal one the window comes back to.
+    void setSizedByWindowManager(bool sized);
+    bool sizedByWindowManager() const { return m_sizedByWindowManager; }
+
     bool frameKnown() const { return m_frame.has_value(); }
+    // The frame is known and the inner geometry last asked for has arrived.
+    bool settled() const { return m_frame.has_value() && !m_requested; }
     QMargins frame() const { return m_frame.value_or(QMargins()); }
     // The outer frame around an inner geometry: the wanted one until a frame is known.
     QRect outerAround(QRect inner) const;
+    // The outer frame the window has in its normal state: around the inner geometry, or the
+    // wanted one while the window manager sizes the window.
+    QRect normalOuter(QRect inner) const;
 
 private:
     QRect m_wanted;
     std::optional<QMargins> m_frame;
     std::optional<QRect> m_requested;
+    bool m_sizedByWindowManager = false;
 };
 
 // The inner geometry of a window of inner size `inner` whose outer frame, `frame` around it, is
@@ -73,7 +85,8 @@ QRect centredInner(QSize inner, QMargins frame, QRect screen);
 
 // Keeps a top-level window's outer frame where it is asked to be. On X11 with a window manager
 // that publishes _NET_FRAME_EXTENTS the frame comes from that property as soon as it is set or
-// changed; elsewhere from Qt's frame margins each time the window moves, resizes or shows.
+// changed; elsewhere from Qt's frame margins each time the window moves, resizes or shows. While
+// the window manager has the window maximized or full screen, the window is left as it made it.
 class WindowPlacement final : public QObject
 {
     Q_OBJECT
@@ -85,8 +98,14 @@ public:
     // Places the window's outer frame at `outer` (clamped and put onto a screen first). Before the
     // window is shown, or while it is hidden, it takes effect when it is shown.
     void restore(QRect outer);
-    // The outer frame as it is now: the inner geometry with the frame around it.
-    QRect outerGeometry() const;
+    // The same, and once the window stands there, hands it to the window manager in `states`
+    // (maximized or full screen), which then knows the place and size a restore goes back to.
+    void restore(QRect outer, Qt::WindowStates states);
+    // The outer frame in the window's normal state: as it is now, or, while the window manager
+    // has the window maximized or full screen, the one it comes back to. This is what is saved:
+    // a maximized frame saved as a normal one would come back as a window covering the screen
+    // that no restore makes smaller.
+    QRect normalOuterGeometry() const;
     const FrameTracker &tracker() const { return m_tracker; }
 
 protected:
@@ -95,10 +114,15 @@ protected:
 private:
     void frameReported(QMargins frame);
     void askForInner(QRect inner);
+    // Asks the window manager (or, without one that says, the window) whether it sizes the
+    // window now, and tells the tracker.
+    bool checkSizedByWindowManager();
+    void applyStatesOnceSettled();
 
     QWidget *m_window;
     FrameTracker m_tracker;
     std::unique_ptr<FrameExtentsWatcher> m_extents;
+    Qt::WindowStates m_statesAfterPlacing;
 };
 
 // Centres a window's outer frame on its screen each time it is shown, and again when the window

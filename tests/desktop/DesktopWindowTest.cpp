@@ -85,6 +85,46 @@ void rightClickAt(QPoint global)
              QStringLiteral("click"), QStringLiteral("3")});
 }
 
+// The window manager's state of the window, as _NET_WM_STATE lists it.
+QString windowManagerState(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    if (!handle)
+        return {};
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(handle->winId()),
+                                         QStringLiteral("_NET_WM_STATE")});
+}
+
+bool maximizedByWindowManager(const QWidget &window)
+{
+    const QString state = windowManagerState(window);
+    return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+           state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// Asks the window manager to maximize or restore the window with the client message a pager or
+// the title bar's button sends.
+void askWindowManager(const QWidget &window, const QString &action)
+{
+    QProcess::execute(QStringLiteral("wmctrl"),
+                      {QStringLiteral("-i"), QStringLiteral("-r"),
+                       QString::number(window.windowHandle()->winId()), QStringLiteral("-b"),
+                       action + QStringLiteral(",maximized_vert,maximized_horz")});
+}
+
+int savedValue(const QByteArray &settings, const char *key)
+{
+    const QRegularExpression pattern(QStringLiteral("(?m)^%1=(-?\\d+)$").arg(QLatin1String(key)));
+    const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(settings));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QRect savedOuter(const QByteArray &settings)
+{
+    return QRect(savedValue(settings, "Left"), savedValue(settings, "Top"),
+                 savedValue(settings, "Width"), savedValue(settings, "Height"));
+}
+
 } // namespace
 
 class DesktopWindowTest : public quorvel::testing_support::WindowFixture
@@ -180,6 +220,66 @@ private slots:
         QVERIFY(form.isVisible());
         QVERIFY(settlesAt(outer));
         QVERIFY(form.action(Command::ShowMenu)->isChecked());
+    }
+
+    // The window manager maximizes and restores the window as any other; closed while maximized,
+    // the window is saved at its restored place and size, so the next start is on screen.
+    void windowManagerMaximizesAndRestores_data()
+    {
+        QTest::addColumn<bool>("toggleStayOnTop");
+        QTest::newRow("maximized and restored") << false;
+        QTest::newRow("Stay on top turned off while maximized") << true;
+    }
+
+    void windowManagerMaximizesAndRestores()
+    {
+        QFETCH(bool, toggleStayOnTop);
+        writeSettings("[Quorvel]\nHeight=400\nWidth=500\nTop=150\nLeft=200\n");
+        const QRect normal(200, 150, 500, 400);
+        TForm1 &form = open();
+        QVERIFY(settlesAt(normal));
+        const QRect screen = form.screen()->geometry();
+        QRect seen;
+        const auto fillsScreen = [&] {
+            seen = outerSeenByX(form);
+            return screen.contains(seen) && seen.width() >= screen.width() - 2 &&
+                   seen.height() >= screen.height() - 2;
+        };
+        const auto staysMaximized = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(maximizedByWindowManager(form), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(fillsScreen(), 5000);
+            // Late corrections from the program would undo the maximize here.
+            QTest::qWait(500);
+            QVERIFY2(maximizedByWindowManager(form), qPrintable(windowManagerState(form)));
+            QVERIFY2(fillsScreen(), describe(seen).constData());
+        };
+
+        askWindowManager(form, QStringLiteral("add"));
+        staysMaximized();
+        if (QTest::currentTestFailed())
+            return;
+        if (toggleStayOnTop) {
+            form.action(Command::StayOnTop)->trigger();
+            QVERIFY(!form.stayOnTop());
+            staysMaximized();
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        askWindowManager(form, QStringLiteral("remove"));
+        QTRY_VERIFY_WITH_TIMEOUT(!maximizedByWindowManager(form), 5000);
+        QVERIFY(settlesAt(normal));
+
+        askWindowManager(form, QStringLiteral("add"));
+        staysMaximized();
+        if (QTest::currentTestFailed())
+            return;
+        closeForm();
+        const QRect saved = savedOuter(readSettings());
+        QVERIFY2(saved == normal, describe(saved).constData());
+
+        open();
+        QVERIFY(settlesAt(normal));
     }
 
     void popupMenuOpensAtThePointer()

@@ -87,8 +87,9 @@ private slots:
         QCOMPARE(placeOnScreens(wanted, screens, QSize(120, 100)), placed);
     }
 
-    // Each step is "frame L T R B" (the window manager reports its frame) or "inner X Y W H"
-    // (the window system says where the inner window is now).
+    // Each step is "frame L T R B" (the window manager reports its frame), "inner X Y W H" (the
+    // window system says where the inner window is now), "maximized" or "normal" (the window
+    // manager begins or stops sizing the window itself). The outer frame is the normal one.
     void outerFrameStaysAsWanted_data()
     {
         QTest::addColumn<QRect>("wanted");
@@ -122,6 +123,23 @@ private slots:
         QTest::newRow("a window system without frames")
             << QRect(2, 2, 200, 200) << QStringList{"frame 0 0 0 0", "inner 10 12 200 200"}
             << QRect(2, 2, 200, 200) << QRect(10, 12, 200, 200);
+        QTest::newRow("maximized: its frame and size ask nothing, the normal frame stays")
+            << QRect(200, 150, 500, 400)
+            << QStringList{"frame 1 20 1 5", "inner 201 170 498 375", "maximized", "frame 0 19 0 0",
+                           "inner 0 19 1280 1005"}
+            << QRect(201, 170, 498, 375) << QRect(200, 150, 500, 400);
+        QTest::newRow("restored: the normal frame is back and a later move counts")
+            << QRect(200, 150, 500, 400)
+            << QStringList{"frame 1 20 1 5", "inner 201 170 498 375", "maximized",
+                           "frame 0 19 0 0", "inner 0 19 1280 1005",  "normal",
+                           "frame 1 20 1 5", "inner 201 170 498 375", "inner 301 170 498 375"}
+            << QRect(201, 170, 498, 375) << QRect(300, 150, 500, 400);
+        QTest::newRow("a request on its way when the window is maximized is dropped")
+            << QRect(200, 150, 500, 400) << QStringList{"frame 1 20 1 5",        "maximized",
+                                                        "inner 0 19 1280 1005",  "normal",
+                                                        "inner 251 170 498 375", "frame 0 18 0 0",
+                                                        "inner 250 168 500 382"}
+            << QRect(250, 168, 500, 382) << QRect(250, 150, 500, 400);
     }
 
     void outerFrameStaysAsWanted()
@@ -135,7 +153,9 @@ private slots:
         QRect requested;
         for (const QString &step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
-            if (words[0] == QStringLiteral("frame")) {
+            if (words[0] == QStringLiteral("maximized") || words[0] == QStringLiteral("normal")) {
+                tracker.setSizedByWindowManager(words[0] == QStringLiteral("maximized"));
+            } else if (words[0] == QStringLiteral("frame")) {
                 const QRect m = rectFrom(words, 1);
                 if (const auto request =
                         tracker.frameReported(QMargins(m.x(), m.y(), m.width(), m.height())))
@@ -146,7 +166,7 @@ private slots:
             }
         }
         QCOMPARE(requested, lastRequest);
-        QCOMPARE(tracker.outerAround(inner), outer);
+        QCOMPARE(tracker.normalOuter(inner), outer);
     }
 
     void dialogIsCentredWithItsFrame_data()
