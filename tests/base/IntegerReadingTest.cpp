@@ -17,6 +17,11 @@ struct Case
     std::optional<std::int32_t> expected;
 };
 
+void PrintTo(const Case &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class IntegerReading : public testing::TestWithParam<Case>
 {
 };

@@ -17,6 +17,11 @@ struct ReferenceCase
     std::optional<ReadingPosition> expected;
 };
 
+void PrintTo(const ReferenceCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class VerseReference : public testing::TestWithParam<ReferenceCase>
 {
 };
@@ -68,6 +73,11 @@ struct KeyCase
     std::vector<int> keys;
     std::optional<ReadingPosition> expected; // what the last key yields
 };
+
+void PrintTo(const KeyCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class KeyGroups : public testing::TestWithParam<KeyCase>
 {

@@ -68,6 +68,11 @@ struct StepCase
     const char *shows;
 };
 
+void PrintTo(const StepCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class Stepping : public ReaderFixture, public testing::WithParamInterface<StepCase>
 {
 };
@@ -164,6 +169,11 @@ struct FlashStopCase
     bool stops;
 };
 
+void PrintTo(const FlashStopCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class FlashStopping : public ReaderFixture, public testing::WithParamInterface<FlashStopCase>
 {
 };
@@ -217,6 +227,11 @@ struct SpeedCase
     bool starts;
     int speed;
 };
+
+void PrintTo(const SpeedCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class FlashSpeeds : public ReaderFixture, public testing::WithParamInterface<SpeedCase>
 {
@@ -319,6 +334,11 @@ struct KeyCase
     bool stillFlashing;
     std::array<int, 3> buffer;
 };
+
+void PrintTo(const KeyCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class KeyDown : public ReaderFixture, public testing::WithParamInterface<KeyCase>
 {
