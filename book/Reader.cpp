@@ -42,11 +42,22 @@ void Reader::ShowVerse()
         m_display.appendLine(m_book.verseLine(m_position.CurrentChapter, m_position.CurrentVerse));
     }
     UpdateFlashInterval();
+    // The line begins with its reference, so the listener hears where they are first.
+    announce(m_book.verseLine(m_position.CurrentChapter, m_position.CurrentVerse));
 }
 
 void Reader::StopFlash()
 {
+    if (!m_timer.enabled())
+        return;
     m_timer.setEnabled(false);
+    announce("Flash off");
+}
+
+void Reader::announce(std::string_view text)
+{
+    if (m_announcer)
+        m_announcer->announce(text);
 }
 
 void Reader::UpdateFlashInterval()
@@ -162,6 +173,7 @@ void Reader::flash()
     m_flashSpeed = std::clamp(readInteger(*answer).value_or(defaultFlashSpeed), 1, maxFlashSpeed);
     // The first advance comes after the interval the timer already has.
     m_timer.setEnabled(true);
+    announce("Flash on");
 }
 
 void Reader::tick()
@@ -172,6 +184,9 @@ void Reader::tick()
 void Reader::showWholeBook()
 {
     m_book.ShowWholeBook(m_display);
+    // Read out in full it would run for an hour: the listener hears what it is and where it
+    // starts, and reads on with the screen reader's own commands.
+    announce("The whole book: " + std::string(BookText::title));
 }
 
 bool Reader::findNext(const std::string &what, FindOptions options)

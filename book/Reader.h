@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Addressing.h"
+#include "Announcer.h"
 #include "BookText.h"
 #include "Display.h"
 #include "PacingTimer.h"
@@ -43,6 +44,9 @@ public:
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
 
+    // Where the reader's announcements go; none until it is set.
+    void setAnnouncer(Announcer *announcer) { m_announcer = announcer; }
+
     ReadingPosition position() const { return m_position; }
     int flashSpeed() const { return m_flashSpeed; }
     bool flashing() const { return m_timer.enabled(); }
@@ -80,11 +84,14 @@ public:
     bool findNext(const std::string &what, FindOptions options);
 
 private:
+    void announce(std::string_view text);
+
     const BookText &m_book;
     Display &m_display;
     PacingTimer &m_timer;
     InputBox &m_inputBox;
     MessageBox &m_messageBox;
+    Announcer *m_announcer = nullptr;
 
     ReadingPosition m_position;
     int m_flashSpeed = defaultFlashSpeed;

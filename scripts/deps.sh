@@ -17,6 +17,10 @@ quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 quorvel_test_packages+=(inotify-tools)
 # Typing the three-key jump under other keyboard layouts.
 quorvel_test_packages+=(x11-xkb-utils)
+# Hearing it as a blind reader does: the Orca screen reader speaking through speech-dispatcher and
+# espeak-ng, into the sound library's silent output.
+quorvel_test_packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng
+    speech-dispatcher-audio-plugins espeak-ng libao4)
 
 quorvel_install_missing() {
     local missing=()

@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "Look.h"
 #include "Pictures.h"
+#include "QtAnnouncer.h"
 #include "SystemColors.h"
 #include "Unit2.h"
 #include "WindowPlacement.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -52,6 +54,8 @@ TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
     m_messageBox = std::make_unique<QtMessageBox>(m_dialogs);
     m_reader = std::make_unique<Reader>(BookText::compiledIn(), *m_display, *m_pacingTimer,
                                         *m_inputBox, *m_messageBox);
+    m_announcer = new QtAnnouncer(this, statusBar());
+    m_reader->setAnnouncer(m_announcer);
     buildCommands();
 
     FormCreate();
@@ -229,6 +233,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     // on its way up to the parents.
     auto *keyEvent = static_cast<QKeyEvent *>(event);
     FormKeyDown(virtualKeyCode(*keyEvent));
+    scrollByKey(*keyEvent);
     const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
     m_forwardingKey = true;
     QCoreApplication::sendEvent(target, copy.get());
@@ -266,6 +271,27 @@ void TForm1::FormKeyDown(int key)
 {
     m_bg->setFocus();
     guarded([&] { m_reader->keyDown(key); });
+}
+
+void TForm1::scrollByKey(const QKeyEvent &key)
+{
+    // After a key the focus is on the frame panel, so the display's own keys never reach it:
+    // without these a reader without a mouse could read neither a verse longer than the window
+    // nor the whole book.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool byPage = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !byPage)
+        return;
+    int direction = 0;
+    if (key.key() == Qt::Key_Down)
+        direction = 1;
+    else if (key.key() == Qt::Key_Up)
+        direction = -1;
+    else
+        return;
+    QScrollBar *bar = m_main->verticalScrollBar();
+    const int line = m_main->fontMetrics().lineSpacing();
+    bar->setValue(bar->value() + direction * (byPage ? bar->pageStep() : line));
 }
 
 void TForm1::Next1Click(Sender sender)

@@ -16,6 +16,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QMenu;
 class QPrinter;
 class QTextEdit;
@@ -25,6 +26,7 @@ class QToolBar;
 namespace quorvel {
 
 class FindDialog;
+class QtAnnouncer;
 class TAboutBox;
 class WindowPlacement;
 
@@ -83,6 +85,7 @@ public:
     QTimer *pacingTimer() const { return m_timer1; }
     QMenu *popupMenu() const { return m_popupMenu; }
     FindDialog *findDialog() const { return m_findDialog; }
+    QtAnnouncer *announcer() const { return m_announcer; }
     // The About box, made the first time it is wanted: start-up does not need it.
     TAboutBox *aboutBox();
     // The printer chosen in the print dialog; none until the reader first prints.
@@ -129,6 +132,8 @@ private:
     void openAddress(const char *address);
     void openOnDesktop(const QUrl &url);
     void popUpFromKeyboard();
+    // Up and Down scroll the display by a line, with Ctrl by a page.
+    void scrollByKey(const QKeyEvent &key);
     // Runs a command; a failure is shown with its message and the window goes on.
     template <class Body> void guarded(Body &&body);
 
@@ -141,6 +146,7 @@ private:
     QTimer *m_timer1 = nullptr;
     QMenu *m_popupMenu = nullptr;
     FindDialog *m_findDialog = nullptr;
+    QtAnnouncer *m_announcer = nullptr;
     TAboutBox *m_aboutBox = nullptr;
     // Made on the first print: making one loads the print system and asks it for its printers.
     std::unique_ptr<QPrinter> m_printer;

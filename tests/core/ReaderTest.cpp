@@ -575,3 +575,88 @@ TEST_F(ReaderFixture, findWhileFlashingSearchesOnlyTheVerseTheTickBrought)
 }
 
 } // namespace
+
+// What a listener hears: every verse that comes on show, once and in full, beginning with its
+// reference; the whole book by name only; flash mode going on and off.
+struct AnnouncementCase
+{
+    const char *name;
+    void (*command)(Reader &, ScriptedInputBox &, ManualPacingTimer &);
+    std::vector<std::string> heard;
+};
+
+class Announcements : public ReaderFixture, public testing::WithParamInterface<AnnouncementCase>
+{
+protected:
+    MemoryAnnouncer announcer;
+};
+
+TEST_P(Announcements, sayWhatCameOnShow)
+{
+    reader.setAnnouncer(&announcer);
+    reader.goTo({2, 5});
+    announcer.clear();
+    GetParam().command(reader, inputBox, timer);
+    EXPECT_EQ(announcer.said(), GetParam().heard);
+}
+
+const AnnouncementCase announcementCases[] = {
+    {"a_step_forward_says_the_next_verse_in_full",
+     [](Reader &r, ScriptedInputBox &, ManualPacingTimer &) { r.next(Sender::Command); },
+     {"III,7.  xxxxxxx"}},
+    {"a_step_back_says_the_verse_before",
+     [](Reader &r, ScriptedInputBox &, ManualPacingTimer &) { r.previous(); },
+     {"III,5.  xxxxx"}},
+    {"three_digits_say_the_verse_they_name",
+     [](Reader &r, ScriptedInputBox &, ManualPacingTimer &) {
+         for (int key : {vk::Digit0 + 1, vk::Digit0 + 1, vk::Digit0 + 2})
+             r.keyDown(key);
+     },
+     {"I,12.  xxxxxxxxxxxx"}},
+    {"an_answered_select_verse_says_the_verse",
+     [](Reader &r, ScriptedInputBox &box, ManualPacingTimer &) {
+         box.answers.push_back("v,1");
+         r.selectVerse();
+     },
+     {"V,1.  x"}},
+    {"a_refused_reference_says_nothing",
+     [](Reader &r, ScriptedInputBox &box, ManualPacingTimer &) {
+         box.answers.push_back("VI,1");
+         r.selectVerse();
+     },
+     {}},
+    {"a_key_that_moves_nothing_says_nothing",
+     [](Reader &r, ScriptedInputBox &, ManualPacingTimer &) { r.keyDown(vk::Down); },
+     {}},
+    {"the_whole_book_is_named_not_read_out",
+     [](Reader &r, ScriptedInputBox &, ManualPacingTimer &) { r.showWholeBook(); },
+     {"The whole book: Vashendral"}},
+    {"flash_says_it_is_on_then_each_verse_a_tick_brings",
+     [](Reader &r, ScriptedInputBox &box, ManualPacingTimer &timer) {
+         box.answers.push_back("2");
+         r.flash();
+         timer.advance(timer.interval());
+         timer.advance(timer.interval());
+     },
+     {"Flash on", "III,7.  xxxxxxx", "III,8.  xxxxxxxx"}},
+    {"flash_again_says_it_is_off",
+     [](Reader &r, ScriptedInputBox &box, ManualPacingTimer &) {
+         box.answers.push_back("2");
+         r.flash();
+         r.flash();
+     },
+     {"Flash on", "Flash off"}},
+    {"a_step_that_stops_flash_says_so_before_the_verse",
+     [](Reader &r, ScriptedInputBox &box, ManualPacingTimer &) {
+         box.answers.push_back("2");
+         r.flash();
+         r.next(Sender::Command);
+     },
+     {"Flash on", "Flash off", "III,7.  xxxxxxx"}},
+    {"a_cancelled_flash_says_nothing",
+     [](Reader &r, ScriptedInputBox &, ManualPacingTimer &) { r.flash(); },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reading, Announcements, testing::ValuesIn(announcementCases),
+                         quorvel::testing_support::CaseName());

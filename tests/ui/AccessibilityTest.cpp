@@ -3,10 +3,14 @@
 #include "WindowFixture.h"
 
 #include "Commands.h"
+#include "QtAnnouncer.h"
 #include "Unit1.h"
 
 #include <QAccessible>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -64,6 +68,7 @@ enum class Way
     RandomKey,
     FlashTick,
     WholeBook,
+    NextKeyStoppingFlash,
 };
 
 } // namespace
@@ -177,6 +182,56 @@ private slots:
                 if (!text.trimmed().isEmpty())
                     announced << text.trimmed();
             });
+        act(way);
+
+        disconnect(connection);
+        QCOMPARE(announced, QStringList{m_form->mainDisplay()->toPlainText().trimmed()});
+    }
+
+    // A screen reader speaks a notification that comes on show; the reader's announcer shows
+    // one, once per command, named with what it has to say.
+    void eachVerseOnShowIsSpokenOnce_data()
+    {
+        eachVerseOnShowIsAnnouncedOnce_data();
+        QTest::newRow("N stopping flash mode, said in one breath") << Way::NextKeyStoppingFlash;
+    }
+
+    void eachVerseOnShowIsSpokenOnce()
+    {
+        QFETCH(Way, way);
+        open();
+        if (way == Way::FlashTick || way == Way::NextKeyStoppingFlash)
+            startFlash();
+        QWidget *notification = m_form->announcer()->notification();
+        QAccessibleInterface *spokenInterface = QAccessible::queryAccessibleInterface(notification);
+        QCOMPARE(spokenInterface->role(), QAccessible::Notification);
+        // In the status bar, a screen reader reads it as a status message.
+        QVERIFY(m_form->statusBar()->isAncestorOf(notification));
+
+        QCoreApplication::processEvents();
+        QSignalSpy spoken(m_form->announcer(), &QtAnnouncer::spoken);
+        act(way);
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (const QList<QVariant> &words : std::as_const(spoken))
+            shown << words.at(0).toString();
+        const QString onShow = m_form->mainDisplay()->toPlainText().trimmed();
+        QString expected = onShow;
+        if (way == Way::WholeBook)
+            expected = QStringLiteral("The whole book: Vashendral.");
+        else if (way == Way::NextKeyStoppingFlash)
+            expected = QStringLiteral("Flash off. ") + onShow;
+        QCOMPARE(shown, QStringList{expected});
+        QCOMPARE(spokenInterface->text(QAccessible::Name), expected);
+        if (way != Way::WholeBook && way != Way::NextKeyStoppingFlash)
+            QVERIFY(QRegularExpression(QStringLiteral("^(I|II|III|IV|V),[0-9]+\\."))
+                        .match(shown.first())
+                        .hasMatch());
+    }
+
+private:
+    void act(Way way)
+    {
         switch (way) {
         case Way::NextButton:
             qobject_cast<QToolButton *>(
@@ -184,6 +239,7 @@ private slots:
                 ->click();
             break;
         case Way::NextKey:
+        case Way::NextKeyStoppingFlash:
             type(Qt::Key_N);
             break;
         case Way::PreviousKey:
@@ -208,9 +264,6 @@ private slots:
             type(Qt::Key_A);
             break;
         }
-
-        disconnect(connection);
-        QCOMPARE(announced, QStringList{m_form->mainDisplay()->toPlainText().trimmed()});
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -288,6 +289,53 @@ private slots:
         for (const int key : keys)
             type(static_cast<Qt::Key>(key));
         QCOMPARE(QString::fromStdString(shownReference()), shows);
+    }
+
+    // A verse longer than the window and the whole book read from the keyboard: after a key the
+    // focus is on the frame panel, and Up and Down scroll the display all the same.
+    void arrowKeysScrollTheDisplay_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("withCtrl");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("Down scrolls a line") << int(Qt::Key_Down) << false << 1 << 0;
+        QTest::newRow("Up scrolls a line back") << int(Qt::Key_Up) << false << -1 << 0;
+        QTest::newRow("Ctrl+Down scrolls a page") << int(Qt::Key_Down) << true << 0 << 1;
+        QTest::newRow("Ctrl+Up scrolls a page back") << int(Qt::Key_Up) << true << 0 << -1;
+    }
+
+    void arrowKeysScrollTheDisplay()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, withCtrl);
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        TForm1 &form = open();
+        form.resize(500, 300);
+        type(Qt::Key_A);
+        QScrollBar *bar = form.mainDisplay()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int from = bar->value();
+        const int line = form.mainDisplay()->fontMetrics().lineSpacing();
+        const Qt::KeyboardModifiers modifiers = withCtrl ? Qt::ControlModifier : Qt::NoModifier;
+        type(static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(bar->value() - from, lines * line + pages * bar->pageStep());
+        QCOMPARE(form.display().lines().size(), std::size_t{338});
+    }
+
+    void arrowKeysStillCountTowardsTheThreeKeyGroup()
+    {
+        open();
+        type(Qt::Key_1);
+        type(Qt::Key_2);
+        type(Qt::Key_Down);
+        QCOMPARE(shownReference(), std::string("I,20"));
+        // Ctrl is a key of its own: 3, Ctrl and Down make a group that names no verse.
+        type(Qt::Key_3);
+        type(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(shownReference(), std::string("I,20"));
+        QCOMPARE(m_form->reader().keyBuffer().contents(), (std::array<int, 3>{}));
     }
 
     void shortcutKeysNeverReachTheKeyBuffer()

@@ -1,0 +1,34 @@
+// What the reader says aloud for a reader who listens through a screen reader: each verse that
+// comes on show, the whole book, flash mode going on and off. How the words get there is left to
+// the implementation.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class Announcer
+{
+public:
+    virtual ~Announcer() = default;
+
+    // Says the text, cutting off an earlier announcement still being spoken where it can.
+    virtual void announce(std::string_view text) = 0;
+};
+
+// Keeps what was said, in order, as a transcript to read back.
+class MemoryAnnouncer final : public Announcer
+{
+public:
+    void announce(std::string_view text) override { m_said.emplace_back(text); }
+
+    const std::vector<std::string> &said() const { return m_said; }
+    void clear() { m_said.clear(); }
+
+private:
+    std::vector<std::string> m_said;
+};
+
+} // namespace quorvel
