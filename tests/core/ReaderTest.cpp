@@ -585,6 +585,11 @@ struct AnnouncementCase
     std::vector<std::string> heard;
 };
 
+void PrintTo(const AnnouncementCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class Announcements : public ReaderFixture, public testing::WithParamInterface<AnnouncementCase>
 {
 protected:
