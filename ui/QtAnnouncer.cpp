@@ -36,11 +36,13 @@ QtAnnouncer::QtAnnouncer(QWidget *window, QWidget *statusBar) : QObject(window),
         return true;
     }();
     Q_UNUSED(installed);
-    m_notification = new NotificationWidget(statusBar);
-    m_notification->setObjectName(QStringLiteral("Announcement"));
-    // It takes no room and no focus: only a screen reader knows it is there.
-    m_notification->setFixedSize(0, 0);
-    m_notification->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *&notification : m_notifications) {
+        notification = new NotificationWidget(statusBar);
+        notification->setObjectName(QStringLiteral("Announcement"));
+        // It takes no room and no focus: only a screen reader knows it is there.
+        notification->setFixedSize(0, 0);
+        notification->setFocusPolicy(Qt::NoFocus);
+    }
     m_window->installEventFilter(this);
 }
 
@@ -80,8 +82,10 @@ void QtAnnouncer::deliver()
     }
     m_pending.clear();
     const QString spokenWords = words.join(QLatin1Char(' '));
-    m_notification->setAccessibleName(spokenWords);
-    QAccessibleEvent shown(m_notification, QAccessible::ObjectShow);
+    m_last = 1 - m_last;
+    QWidget *notification = m_notifications[m_last];
+    notification->setAccessibleName(spokenWords);
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     emit spoken(spokenWords);
 }

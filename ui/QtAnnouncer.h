@@ -27,8 +27,8 @@ public:
 
     void announce(std::string_view text) override;
 
-    // The notification that carries the words.
-    QWidget *notification() const { return m_notification; }
+    // The notification that carried the last words.
+    QWidget *notification() const { return m_notifications[m_last]; }
 
 signals:
     // The words the notification has just been shown with.
@@ -41,7 +41,11 @@ private:
     void deliver();
 
     QWidget *m_window;
-    QWidget *m_notification;
+    // Two, taken in turn: a screen reader reads a notification's name when it gets round to it,
+    // and a single one renamed by then would have it read the newer words twice and the older
+    // not at all.
+    QWidget *m_notifications[2] = {};
+    int m_last = 0;
     // Announcements of one command, spoken together once it is done; kept while the window is
     // not active, since the screen reader speaks the window's own name and focus when it comes
     // back, cutting off whatever it was saying.

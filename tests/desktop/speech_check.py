@@ -186,6 +186,10 @@ def main():
     press(window, "f")
     listener.wait_for("flash mode going off", lambda heard: any(
         line.startswith("Flash off") for line in heard))
+    time.sleep(1)
+    said = [line for line in listener.since_mark() if line.startswith("Flash off")]
+    if len(said) != 1:
+        fail("after F, Orca said %s" % listener.since_mark())
     print("F again: Flash off")
     bad = verses.partial(listener.spoken)
     if bad:

@@ -222,7 +222,10 @@ private slots:
         else if (way == Way::NextKeyStoppingFlash)
             expected = QStringLiteral("Flash off. ") + onShow;
         QCOMPARE(shown, QStringList{expected});
-        QCOMPARE(spokenInterface->text(QAccessible::Name), expected);
+        QAccessibleInterface *lastSpoken =
+            QAccessible::queryAccessibleInterface(m_form->announcer()->notification());
+        QCOMPARE(lastSpoken->role(), QAccessible::Notification);
+        QCOMPARE(lastSpoken->text(QAccessible::Name), expected);
         if (way != Way::WholeBook && way != Way::NextKeyStoppingFlash)
             QVERIFY(QRegularExpression(QStringLiteral("^(I|II|III|IV|V),[0-9]+\\."))
                         .match(shown.first())
