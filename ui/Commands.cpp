@@ -118,7 +118,13 @@ std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurface
 {
     std::map<Command, QAction *> actions;
     for (const CommandDecl &decl : commandTable()) {
-        auto *action = new QAction(qs(decl.caption), window);
+        // The key after a tab: a menu shows it in its shortcut column as it would the shortcut,
+        // and a screen reader, which reads the entry's name but not its shortcut, says it too.
+        QString text = qs(decl.caption);
+        if (decl.shortcut)
+            text +=
+                QLatin1Char('\t') + QKeySequence(*decl.shortcut).toString(QKeySequence::NativeText);
+        auto *action = new QAction(text, window);
         action->setObjectName(qs(decl.name));
         if (decl.image >= 0)
             action->setIcon(commandImage(decl.image));

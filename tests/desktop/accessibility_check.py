@@ -100,7 +100,9 @@ def main():
     if nameless:
         fail("menu entries without a clean name: %s" % [e.name for e in nameless])
     names = {e.name for e in entries}
-    for wanted in ("File", "Exit", "Next", "Previous", "Flash", "About", "Read me", "Kestrane"):
+    # An entry with a shortcut says its key after a tab; a screen reader reads no shortcut hint.
+    for wanted in ("File", "Exit", "Next\tN", "Previous\tP", "Flash\tF", "About", "Read me",
+                   "Kestrane", "Copy\tCtrl+C"):
         if wanted not in names:
             fail("no menu entry named %r among %s" % (wanted, sorted(names)))
     print("menu entries: %d, all named" % len(entries))

@@ -31,6 +31,15 @@ QString withoutAccessKey(const char *caption)
     return text;
 }
 
+// The caption, then the shortcut's key after a tab, which a screen reader speaks as a pause.
+QString spokenName(const CommandDecl &decl)
+{
+    QString name = withoutAccessKey(decl.caption);
+    if (decl.shortcut)
+        name += QLatin1Char('\t') + QKeySequence(*decl.shortcut).toString(QKeySequence::NativeText);
+    return name;
+}
+
 QStringList childNames(QAccessibleInterface *parent)
 {
     QStringList names;
@@ -99,7 +108,8 @@ private slots:
         QCOMPARE(buttons, (QStringList{"Prev", "Next", "Select", "Random", "Flash"}));
     }
 
-    void everyMenuEntryIsNamedByItsCaption()
+    // A screen reader reads an entry's name and not its shortcut: the name says the key too.
+    void everyMenuEntryIsNamedByItsCaptionAndKey()
     {
         open();
         QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->menuBar());
@@ -116,14 +126,14 @@ private slots:
             QStringList entries;
             for (const MenuEntry &entry : menu.entries) {
                 if (const auto *id = std::get_if<Command>(&entry)) {
-                    entries << withoutAccessKey(commandDecl(*id).caption);
+                    entries << spokenName(commandDecl(*id));
                     continue;
                 }
                 const auto &sub = std::get<SubmenuDecl>(entry);
                 entries << withoutAccessKey(sub.caption);
                 QStringList subEntries;
                 for (const Command id : sub.items)
-                    subEntries << withoutAccessKey(commandDecl(id).caption);
+                    subEntries << spokenName(commandDecl(id));
                 QAccessibleInterface *subMenu =
                     openedMenu(childNamed(opened, withoutAccessKey(sub.caption)));
                 QVERIFY2(subMenu, sub.caption);

@@ -788,8 +788,12 @@ private slots:
             const QString check = !action->isCheckable() ? QString()
                                   : action->isChecked()  ? QStringLiteral("on")
                                                          : QStringLiteral("off");
-            shown << action->text() + QLatin1Char('|') + action->shortcut().toString() +
-                         QLatin1Char('|') + check;
+            // The caption is shown before a tab, the key after it.
+            const QString caption = action->text().section(QLatin1Char('\t'), 0, 0);
+            const QString key = action->text().section(QLatin1Char('\t'), 1);
+            QCOMPARE(key, action->shortcut().toString(QKeySequence::NativeText));
+            shown << caption + QLatin1Char('|') + action->shortcut().toString() + QLatin1Char('|') +
+                         check;
         }
         QCOMPARE(shown, entries);
     }
