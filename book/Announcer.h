@@ -16,6 +16,9 @@ public:
 
     // Says the text, cutting off an earlier announcement still being spoken where it can.
     virtual void announce(std::string_view text) = 0;
+    // Names what is on show ("Verse III,7", "The whole book"), for a screen reader asked where
+    // the reader is; not spoken by itself.
+    virtual void setPlace(std::string_view place) = 0;
 };
 
 // Keeps what was said, in order, as a transcript to read back.
@@ -23,12 +26,15 @@ class MemoryAnnouncer final : public Announcer
 {
 public:
     void announce(std::string_view text) override { m_said.emplace_back(text); }
+    void setPlace(std::string_view place) override { m_place = place; }
 
     const std::vector<std::string> &said() const { return m_said; }
+    const std::string &place() const { return m_place; }
     void clear() { m_said.clear(); }
 
 private:
     std::vector<std::string> m_said;
+    std::string m_place;
 };
 
 } // namespace quorvel

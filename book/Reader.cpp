@@ -43,7 +43,10 @@ void Reader::ShowVerse()
     }
     UpdateFlashInterval();
     // The line begins with its reference, so the listener hears where they are first.
-    announce(m_book.verseLine(m_position.CurrentChapter, m_position.CurrentVerse));
+    const std::string &line = m_book.verseLine(m_position.CurrentChapter, m_position.CurrentVerse);
+    if (m_announcer)
+        m_announcer->setPlace("Verse " + line.substr(0, line.find('.')));
+    announce(line);
 }
 
 void Reader::StopFlash()
@@ -186,6 +189,8 @@ void Reader::showWholeBook()
     m_book.ShowWholeBook(m_display);
     // Read out in full it would run for an hour: the listener hears what it is and where it
     // starts, and reads on with the screen reader's own commands.
+    if (m_announcer)
+        m_announcer->setPlace("The whole book");
     announce("The whole book: " + std::string(BookText::title));
 }
 

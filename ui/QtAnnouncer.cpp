@@ -29,7 +29,8 @@ QAccessibleInterface *notificationInterface(const QString &className, QObject *o
 
 } // namespace
 
-QtAnnouncer::QtAnnouncer(QWidget *window, QWidget *statusBar) : QObject(window), m_window(window)
+QtAnnouncer::QtAnnouncer(QWidget *window, QWidget *statusBar, QWidget *page)
+    : QObject(window), m_window(window), m_page(page)
 {
     static const bool installed = [] {
         QAccessible::installFactory(notificationInterface);
@@ -59,6 +60,14 @@ void QtAnnouncer::announce(std::string_view text)
         m_deliveryQueued = false;
         deliver();
     });
+}
+
+void QtAnnouncer::setPlace(std::string_view place)
+{
+    const QString named = QString::fromUtf8(place.data(), static_cast<qsizetype>(place.size()));
+    m_page->setAccessibleName(named + QStringLiteral(" on show"));
+    m_page->setAccessibleDescription(QStringLiteral(
+        "The Vashendral reader. Down and Up scroll, N and P step through the verses."));
 }
 
 bool QtAnnouncer::eventFilter(QObject *watched, QEvent *event)

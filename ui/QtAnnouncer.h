@@ -22,10 +22,12 @@ class QtAnnouncer final : public QObject, public Announcer
 
 public:
     // window: the window that must be active for the words to be heard; statusBar: its status
-    // bar, which holds the notification whether it is shown or not.
-    QtAnnouncer(QWidget *window, QWidget *statusBar);
+    // bar, which holds the notification whether it is shown or not; page: the panel that holds
+    // the keyboard focus while the reader reads, named after what is on show.
+    QtAnnouncer(QWidget *window, QWidget *statusBar, QWidget *page);
 
     void announce(std::string_view text) override;
+    void setPlace(std::string_view place) override;
 
     // The notification that carried the last words.
     QWidget *notification() const { return m_notifications[m_last]; }
@@ -41,6 +43,7 @@ private:
     void deliver();
 
     QWidget *m_window;
+    QWidget *m_page;
     // Two, taken in turn: a screen reader reads a notification's name when it gets round to it,
     // and a single one renamed by then would have it read the newer words twice and the older
     // not at all.

@@ -54,7 +54,7 @@ TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
     m_messageBox = std::make_unique<QtMessageBox>(m_dialogs);
     m_reader = std::make_unique<Reader>(BookText::compiledIn(), *m_display, *m_pacingTimer,
                                         *m_inputBox, *m_messageBox);
-    m_announcer = new QtAnnouncer(this, statusBar());
+    m_announcer = new QtAnnouncer(this, statusBar(), m_bg);
     m_reader->setAnnouncer(m_announcer);
     buildCommands();
 

@@ -665,3 +665,15 @@ const AnnouncementCase announcementCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Reading, Announcements, testing::ValuesIn(announcementCases),
                          quorvel::testing_support::CaseName());
+
+TEST_F(ReaderFixture, thePlaceNamesTheVerseOrTheWholeBook)
+{
+    MemoryAnnouncer announcer;
+    reader.setAnnouncer(&announcer);
+    reader.goTo({2, 6});
+    EXPECT_EQ(announcer.place(), "Verse III,7");
+    reader.showWholeBook();
+    EXPECT_EQ(announcer.place(), "The whole book");
+    reader.next(Sender::Window);
+    EXPECT_EQ(announcer.place(), "Verse III,8");
+}

@@ -236,6 +236,15 @@ private slots:
             QAccessible::queryAccessibleInterface(m_form->announcer()->notification());
         QCOMPARE(lastSpoken->role(), QAccessible::Notification);
         QCOMPARE(lastSpoken->text(QAccessible::Name), expected);
+
+        // The page that holds the focus says where the reader is, for "where am I".
+        QAccessibleInterface *page =
+            QAccessible::queryAccessibleInterface(m_form->backgroundPanel());
+        const QString place = way == Way::WholeBook ? QStringLiteral("The whole book")
+                                                    : QStringLiteral("Verse ") +
+                                                          onShow.section(QLatin1Char('.'), 0, 0);
+        QCOMPARE(page->text(QAccessible::Name), place + QStringLiteral(" on show"));
+        QVERIFY(!page->text(QAccessible::Description).isEmpty());
         if (way != Way::WholeBook && way != Way::NextKeyStoppingFlash)
             QVERIFY(QRegularExpression(QStringLiteral("^(I|II|III|IV|V),[0-9]+\\."))
                         .match(shown.first())
