@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include "CheckEntries.h"
 #include "FindDialog.h"
 #include "KeyCodes.h"
 #include "Look.h"
@@ -132,7 +131,6 @@ void TForm1::buildWidgets()
 
 void TForm1::buildCommands()
 {
-    installCheckEntryAccessibility();
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     m_actions = placeCommands(this, {menuBar(), m_toolbar, m_popupMenu}, [this](Handler handler) {

@@ -7,7 +7,6 @@
 #include "Unit1.h"
 
 #include <QAccessible>
-#include <QAction>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -142,44 +141,6 @@ private slots:
             }
             QCOMPARE(childNames(opened), entries);
         }
-    }
-
-    // A screen reader reads a checkable entry as a check box, ticked or not, and every other
-    // entry as a plain one.
-    void checkableEntriesReadAsCheckBoxesInBothStates()
-    {
-        open();
-        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->menuBar());
-        QVERIFY(bar);
-        int checkBoxes = 0;
-        for (const MenuDecl &menu : menuBarLayout()) {
-            QAccessibleInterface *opened =
-                openedMenu(childNamed(bar, withoutAccessKey(menu.caption)));
-            QVERIFY2(opened, menu.caption);
-            for (int i = 0; i < opened->childCount(); ++i) {
-                QAccessibleInterface *entry = opened->child(i);
-                auto *action = qobject_cast<QAction *>(entry->object());
-                if (!action || action->isSeparator() || action->menu())
-                    continue;
-                const QString name = entry->text(QAccessible::Name);
-                if (!action->isCheckable()) {
-                    QCOMPARE(entry->role(), QAccessible::MenuItem);
-                    continue;
-                }
-                ++checkBoxes;
-                QCOMPARE(entry->role(), QAccessible::CheckBox);
-                QVERIFY2(entry->state().checkable, qPrintable(name));
-                QCOMPARE(entry->state().checked, action->isChecked());
-                QCOMPARE(name, QString(action->text()).remove(QLatin1Char('&')));
-            }
-        }
-        QCOMPARE(checkBoxes, 5); // Flash, Stay on top, Tool Bar, Status Bar, Hide menu
-        m_form->action(Command::ToolBar)->trigger();
-        QAccessibleInterface *toolBarEntry =
-            QAccessible::queryAccessibleInterface(m_form->action(Command::ToolBar));
-        QVERIFY(toolBarEntry);
-        QCOMPARE(toolBarEntry->role(), QAccessible::CheckBox);
-        QVERIFY(!toolBarEntry->state().checked);
     }
 
     void theVerseOnShowIsReadable()
