@@ -3,6 +3,7 @@
 #include "FirstPaintProbe.h"
 #include "Pictures.h"
 #include "SessionEnd.h"
+#include "SessionPlatform.h"
 #include "Settings.h"
 #include "Unit1.h"
 
@@ -14,7 +15,8 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    quorvel::StartArguments arguments(argc, argv);
+    QApplication app(arguments.count(), arguments.values());
     QApplication::setStyle(quorvel::newProgramStyle());
     QApplication::setWindowIcon(quorvel::programIcon());
     try {

@@ -13,6 +13,8 @@ quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb o
 quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
 # Reading the window as a screen reader does: a private D-Bus session and the AT-SPI bus.
 quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
+# The window as a Wayland client: a headless compositor and Qt's Wayland platform.
+quorvel_test_packages+=(weston qt6-wayland)
 # Counting the saves of the settings file when a session ends the reader.
 quorvel_test_packages+=(inotify-tools)
 # Typing the three-key jump under other keyboard layouts.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the format check, the plain build's tests, the same
 # tests built with address and undefined-behaviour sanitizers, the tests that need a real desktop
-# (an X server with a window manager) for both builds, and a bounded fuzzing run.
+# (an X server with a window manager) and those of a Wayland compositor for both builds, and a
+# bounded fuzzing run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -17,7 +18,7 @@ git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-
 echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE desktop
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
@@ -26,7 +27,7 @@ cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE desktop
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
 echo "== Desktop tests: Xvfb and openbox, the window manager's ordinary frame"
 # One display, one test at a time: the tests share the pointer, the focus and the screen.
@@ -37,6 +38,11 @@ echo "== Desktop tests: a frame with a title bar only, no side or bottom border"
 bash "$root/scripts/desktop.sh" --frame title-only -- bash -c '
     ctest --test-dir "$1/build" --output-on-failure -L frames &&
     ctest --test-dir "$1/build-asan" --output-on-failure -L frames' desktop "$root"
+
+echo "== Wayland tests: the reader as a native client of a headless weston"
+bash "$root/scripts/wayland.sh" -- bash -c '
+    ctest --test-dir "$1/build" --output-on-failure -L wayland &&
+    ctest --test-dir "$1/build-asan" --output-on-failure -L wayland' wayland "$root"
 
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 

@@ -5,6 +5,7 @@
 #include "Look.h"
 #include "Pictures.h"
 #include "QtAnnouncer.h"
+#include "SessionPlatform.h"
 #include "SystemColors.h"
 #include "Unit2.h"
 #include "WindowPlacement.h"
@@ -173,7 +174,12 @@ void TForm1::FormCreate()
     showLook(lookFromSettings(settings));
     applyGeometry(settings);
 
-    setWindowFlag(Qt::WindowStaysOnTopHint, settings.stayOnTop);
+    m_stayOnTopAsRead = settings.stayOnTop;
+    // Where the window system keeps no window above others, the mark stays clear and the entry
+    // disabled rather than promise what nothing does; the saved choice is written back as read.
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings.stayOnTop && windowSystemKeepsWindowsOnTop());
+    if (const auto found = m_actions.find(Command::StayOnTop); found != m_actions.end())
+        found->second->setEnabled(windowSystemKeepsWindowsOnTop());
     m_toolbar->setVisible(settings.toolBar);
     statusBar()->setVisible(settings.statusBar);
 
@@ -199,7 +205,7 @@ Settings TForm1::gatherSettings() const
     settings.width = frame.width();
     settings.top = frame.top();
     settings.left = frame.left();
-    settings.stayOnTop = stayOnTop();
+    settings.stayOnTop = windowSystemKeepsWindowsOnTop() ? stayOnTop() : m_stayOnTopAsRead;
     settings.toolBar = m_toolbar->isVisibleTo(this);
     settings.statusBar = statusBar()->isVisibleTo(this);
     return settings;
@@ -482,7 +488,8 @@ void TForm1::applyStayOnTop(bool on)
 
 void TForm1::Stayontop1Click(Sender)
 {
-    applyStayOnTop(!stayOnTop());
+    if (windowSystemKeepsWindowsOnTop())
+        applyStayOnTop(!stayOnTop());
 }
 
 void TForm1::Toolbar1Click(Sender)

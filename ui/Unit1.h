@@ -162,6 +162,7 @@ private:
 
     bool m_forwardingKey = false;
     bool m_saved = false;
+    bool m_stayOnTopAsRead = true;
     WindowPlacement *m_placement = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "FrameExtents.h"
+#include "SessionPlatform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -131,7 +132,8 @@ QRect FrameTracker::normalOuter(QRect inner) const
     return m_sizedByWindowManager ? m_wanted : outerAround(inner);
 }
 
-WindowPlacement::WindowPlacement(QWidget *window) : QObject(window), m_window(window)
+WindowPlacement::WindowPlacement(QWidget *window)
+    : QObject(window), m_window(window), m_placesWindows(windowSystemPlacesWindows())
 {
     m_extents =
         FrameExtentsWatcher::create(window, [this](QMargins frame) { frameReported(frame); });
@@ -145,7 +147,15 @@ void WindowPlacement::restore(QRect outer)
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
-    m_tracker.setWantedOuter(placeOnScreens(outer, areas, m_window->minimumSize()));
+    QRect wanted = placeOnScreens(outer, areas, m_window->minimumSize());
+    if (!m_placesWindows) {
+        // The window system neither says nor lets choose where the window is: the place is kept
+        // as read, for a session that can use it, and only the size applies. The frame is then
+        // reckoned at the origin.
+        m_positionAsRead = outer.topLeft();
+        wanted.moveTopLeft(QPoint());
+    }
+    m_tracker.setWantedOuter(wanted);
     const QRect inner = m_tracker.innerForWanted();
     if (m_tracker.frameKnown()) {
         askForInner(inner);
@@ -154,7 +164,8 @@ void WindowPlacement::restore(QRect outer)
     // With no frame known yet, the position names the frame's corner and the window manager
     // puts its frame there; the size is mended once the frame is reported.
     m_window->resize(inner.size());
-    m_window->move(inner.topLeft());
+    if (m_placesWindows)
+        m_window->move(inner.topLeft());
 }
 
 void WindowPlacement::restore(QRect outer, Qt::WindowStates states)
@@ -176,7 +187,18 @@ void WindowPlacement::applyStatesOnceSettled()
 
 QRect WindowPlacement::normalOuterGeometry() const
 {
-    return m_tracker.normalOuter(m_window->geometry());
+    QRect outer = m_tracker.normalOuter(innerGeometry());
+    if (!m_placesWindows)
+        outer.moveTopLeft(m_positionAsRead);
+    return outer;
+}
+
+QRect WindowPlacement::innerGeometry() const
+{
+    if (m_placesWindows)
+        return m_window->geometry();
+    const QMargins frame = m_tracker.frame();
+    return QRect(QPoint(frame.left(), frame.top()), m_window->size());
 }
 
 bool WindowPlacement::checkSizedByWindowManager()
@@ -198,15 +220,28 @@ void WindowPlacement::frameReported(QMargins frame)
 
 void WindowPlacement::askForInner(QRect inner)
 {
-    m_window->setGeometry(inner);
+    if (m_placesWindows)
+        m_window->setGeometry(inner);
+    else
+        m_window->resize(inner.size());
     // A geometry the window has already needs no answer from the window system.
-    m_tracker.innerChanged(m_window->geometry());
+    m_tracker.innerChanged(innerGeometry());
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
+    // Where no window manager reports the frame, a frame the window draws itself (Wayland) may be
+    // made only once the window is first exposed, and nothing else tells of it.
+    if (!m_extents && event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
+        m_window->isVisible() && !checkSizedByWindowManager()) {
+        if (const auto frame = knownFrame(m_extents.get(), m_window))
+            frameReported(*frame);
+        return false;
+    }
     if (watched != m_window)
         return false;
+    if (event->type() == QEvent::Show && !m_extents && m_window->windowHandle())
+        m_window->windowHandle()->installEventFilter(this);
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -214,7 +249,7 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     case QEvent::WindowStateChange:
         if (!m_window->isVisible() || checkSizedByWindowManager())
             break;
-        m_tracker.innerChanged(m_window->geometry());
+        m_tracker.innerChanged(innerGeometry());
         if (const auto frame = knownFrame(m_extents.get(), m_window))
             frameReported(*frame);
         applyStatesOnceSettled();

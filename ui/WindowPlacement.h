@@ -87,6 +87,8 @@ QRect centredInner(QSize inner, QMargins frame, QRect screen);
 // that publishes _NET_FRAME_EXTENTS the frame comes from that property as soon as it is set or
 // changed; elsewhere from Qt's frame margins each time the window moves, resizes or shows. While
 // the window manager has the window maximized or full screen, the window is left as it made it.
+// Where the window system does not let a program place its window (Wayland), only the size is
+// kept, and the place is given back as it was asked.
 class WindowPlacement final : public QObject
 {
     Q_OBJECT
@@ -118,11 +120,16 @@ private:
     // window now, and tells the tracker.
     bool checkSizedByWindowManager();
     void applyStatesOnceSettled();
+    // The inner geometry as the tracker reckons it: where the window system puts it, or, where it
+    // does not say, inside a frame at the origin.
+    QRect innerGeometry() const;
 
     QWidget *m_window;
     FrameTracker m_tracker;
     std::unique_ptr<FrameExtentsWatcher> m_extents;
     Qt::WindowStates m_statesAfterPlacing;
+    bool m_placesWindows;
+    QPoint m_positionAsRead;
 };
 
 // Centres a window's outer frame on its screen each time it is shown, and again when the window

@@ -1,0 +1,142 @@
+// The main window as a Wayland client: a compositor never tells a client where its window is and
+// lets it choose neither that nor a stacking above others, so what the settings file keeps across
+// runs, the size the window comes up at and the "Stay on top" mark are checked here.
+#include "../ui/WindowFixture.h"
+
+#include "Unit1.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QWindow>
+
+using namespace quorvel;
+
+namespace {
+
+int savedValue(const QByteArray &settings, const QString &key)
+{
+    const QRegularExpression pattern(QStringLiteral("(?m)^%1=(-?\\d+)$").arg(key));
+    const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(settings));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Counts the paints of a widget, to wait for the first verse on screen.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class WaylandWindowTest : public quorvel::testing_support::WindowFixture
+{
+    Q_OBJECT
+
+    // Opens the window and waits until the compositor has shown the first verse painted.
+    bool openAndPaint()
+    {
+        auto counter = std::make_unique<PaintCounter>();
+        m_form = std::make_unique<TForm1>(settingsPath().toStdString(), *m_dialogs);
+        m_form->mainDisplay()->viewport()->installEventFilter(counter.get());
+        m_form->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_form.get(), 10000);
+        const bool painted = QTest::qWaitFor([&] { return counter->paints > 0; }, 10000);
+        // Late frame news from the platform would change the size here.
+        QTest::qWait(300);
+        m_form->mainDisplay()->viewport()->removeEventFilter(counter.get());
+        return painted;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(
+            QGuiApplication::platformName().startsWith(QStringLiteral("wayland")),
+            "needs a Wayland compositor: run it through scripts/wayland.sh (ctest -L wayland)");
+    }
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
+
+    // What a Wayland client cannot know is written back as it was read, and the outer frame,
+    // the decorations the window draws itself included, keeps its saved size.
+    void savedPlaceAndSizeSurviveOpenAndClose_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QRect>("outer");
+        QTest::newRow("a place and size saved in an X11 session")
+            << QByteArray("[Quorvel]\nHeight=400\nWidth=500\nTop=150\nLeft=200\n")
+            << QRect(200, 150, 500, 400);
+        QTest::newRow("a place left of and above the screen")
+            << QByteArray("[Quorvel]\nHeight=333\nWidth=517\nTop=-40\nLeft=-1200\n")
+            << QRect(-1200, -40, 517, 333);
+        QTest::newRow("no settings file: the defaults") << QByteArray() << QRect(2, 2, 200, 200);
+    }
+
+    void savedPlaceAndSizeSurviveOpenAndClose()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QRect, outer);
+        if (!file.isEmpty())
+            writeSettings(file);
+        for (int run = 1; run <= 3; ++run) {
+            QVERIFY2(openAndPaint(), "the first verse was never painted");
+            TForm1 &form = *m_form;
+            QCOMPARE(form.frameGeometry().size(), outer.size());
+            QCOMPARE(form.frameGeometry().size(),
+                     form.size().grownBy(form.windowHandle()->frameMargins()));
+            closeForm();
+            const QByteArray saved = readSettings();
+            const QRect savedOuter(savedValue(saved, QStringLiteral("Left")),
+                                   savedValue(saved, QStringLiteral("Top")),
+                                   savedValue(saved, QStringLiteral("Width")),
+                                   savedValue(saved, QStringLiteral("Height")));
+            QVERIFY2(
+                savedOuter == outer,
+                qPrintable(
+                    QStringLiteral("run %1 saved\n%2").arg(run).arg(QString::fromUtf8(saved))));
+        }
+    }
+
+    // No window stays above others here: the mark is clear and the entry disabled, and the saved
+    // choice goes back to the file for a session that can keep it.
+    void stayOnTopDoesNotPretend_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved on") << true;
+        QTest::newRow("saved off") << false;
+    }
+
+    void stayOnTopDoesNotPretend()
+    {
+        QFETCH(bool, saved);
+        writeSettings(QByteArray("[Quorvel]\nHeight=300\nWidth=400\nStay on Top=") +
+                      (saved ? "1" : "0") + "\n");
+        QVERIFY2(openAndPaint(), "the first verse was never painted");
+        TForm1 &form = *m_form;
+        QAction *stayOnTop = form.action(Command::StayOnTop);
+        QVERIFY(!stayOnTop->isEnabled());
+        QVERIFY(!stayOnTop->isChecked());
+        QVERIFY(!form.stayOnTop());
+        const QSize size = form.frameGeometry().size();
+        stayOnTop->trigger();
+        QTest::qWait(300);
+        QVERIFY(!stayOnTop->isChecked());
+        QCOMPARE(form.frameGeometry().size(), size);
+        closeForm();
+        QCOMPARE(savedValue(readSettings(), QStringLiteral("Stay on Top")), saved ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(WaylandWindowTest)
+#include "WaylandWindowTest.moc"
