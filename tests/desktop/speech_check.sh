@@ -51,7 +51,9 @@ stop_all() {
 }
 trap stop_all EXIT
 
-speech-dispatcher --run-single --timeout 0 --config-dir "$listener/speechd" \
+# Should this script be killed before it can stop it, the server ends on its own half a minute
+# after Orca, its one client, has gone.
+speech-dispatcher --run-single --timeout 30 --config-dir "$listener/speechd" \
     --communication-method unix_socket --socket-path "$listener/speechd.sock" \
     --pid-file "$listener/speechd.pid" --log-dir "$listener" >"$listener/speechd.out" 2>&1 &
 speechd_pid=$!
