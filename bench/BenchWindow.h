@@ -34,7 +34,7 @@ public:
     {
         return std::nullopt;
     }
-    bool setUpPrinter(QWidget *, QPrinter &) override { return false; }
+    std::optional<QString> setUpPrinter(QWidget *, QPrinter &) override { return std::nullopt; }
     void showModal(QWidget *) override {}
     bool open(const QUrl &) override { return true; }
 

@@ -23,6 +23,8 @@ quorvel_test_packages+=(x11-xkb-utils)
 # espeak-ng, into the sound library's silent output.
 quorvel_test_packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng
     speech-dispatcher-audio-plugins espeak-ng libao4)
+# Printing on a machine with a print server and a default printer (scripts/with-cups.sh).
+quorvel_test_packages+=(cups printer-driver-cups-pdf)
 
 quorvel_install_missing() {
     local missing=()

@@ -20,6 +20,10 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/d
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
+echo "== Printing with a print server and a default printer, as on most desktops"
+bash "$root/scripts/with-cups.sh" ctest --test-dir "$root/build" --output-on-failure \
+    -R '^(HostileInputTest|ReaderCommandsTest|PrintingTest)$'
+
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
     -DQUORVEL_BUILD_BENCH=OFF >/dev/null

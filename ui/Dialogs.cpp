@@ -83,11 +83,13 @@ std::optional<FontChoice> QtDialogs::chooseFont(QWidget *parent, const FontChoic
     return dialog.choice();
 }
 
-bool QtDialogs::setUpPrinter(QWidget *parent, QPrinter &printer)
+std::optional<QString> QtDialogs::setUpPrinter(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
 }
 
 void QtDialogs::showModal(QWidget *dialog)

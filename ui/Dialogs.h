@@ -36,7 +36,10 @@ public:
     // background: the colour the text stands on, for the dialog's sample.
     virtual std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial,
                                                  const QColor &background) = 0;
-    virtual bool setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
+    // Asks where and how to print and sets the printer up for the answer. Returns the name of
+    // the printer the user chose (empty for a file), nothing on cancel. A name that names no
+    // queue leaves the printer as it was, so only the caller can tell that it is not the one.
+    virtual std::optional<QString> setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
     virtual void showModal(QWidget *dialog) = 0;
     // Hands a file or web address to the desktop's default handler; false when the desktop has
     // none to hand it to.
@@ -55,7 +58,7 @@ public:
                                       const QColor &initial) override;
     std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial,
                                          const QColor &background) override;
-    bool setUpPrinter(QWidget *parent, QPrinter &printer) override;
+    std::optional<QString> setUpPrinter(QWidget *parent, QPrinter &printer) override;
     void showModal(QWidget *dialog) override;
     bool open(const QUrl &url) override;
 };

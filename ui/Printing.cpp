@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextLayout>
 
 #include <stdexcept>
@@ -31,6 +32,23 @@ void printJob(QPrinter &printer, const QStringList &lines, const QFont &font, co
               const QColor &background, const QString &outputFile);
 
 } // namespace
+
+void checkPrinterIsTheChosenOne(const QPrinter &printer, const QString &chosenPrinter)
+{
+    const bool toPrinter = printer.outputFormat() == QPrinter::NativeFormat;
+    const QString named =
+        chosenPrinter.isEmpty() && toPrinter ? printer.printerName() : chosenPrinter;
+    if (named.isEmpty())
+        return;
+    if (toPrinter && printer.printerName() == named &&
+        QPrinterInfo::availablePrinterNames().contains(named))
+        return;
+    throw std::runtime_error(
+        QStringLiteral("No printer named \"%1\" is available to print on. Choose another "
+                       "printer, or print to a PDF file.")
+            .arg(named)
+            .toStdString());
+}
 
 void printLines(QPrinter &printer, const QStringList &lines, const QFont &font, const QColor &text,
                 const QColor &background, const QString &documentTitle)

@@ -11,6 +11,12 @@ class QString;
 
 namespace quorvel {
 
+// Throws std::runtime_error, saying so, when the printer does not print on the printer the
+// user chose (chosenPrinter, empty for a file) or that printer is no longer there: Qt keeps
+// the printer it had when it is handed a name that names no queue, and printing then would
+// put the job on another printer without a word.
+void checkPrinterIsTheChosenOne(const QPrinter &printer, const QString &chosenPrinter);
+
 // Each line is one paragraph; empty lines keep their height. The font's point size is
 // honoured at the printer's resolution. Every page's printable area is filled with the
 // background colour; nothing else (margins, headers, page numbers) is added.

@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "Look.h"
 #include "Pictures.h"
+#include "Printing.h"
 #include "QtAnnouncer.h"
 #include "SessionPlatform.h"
 #include "SystemColors.h"
@@ -385,9 +386,11 @@ void TForm1::Print1Click(Sender)
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_dialogs.setUpPrinter(this, *m_printer))
+    const std::optional<QString> chosenPrinter = m_dialogs.setUpPrinter(this, *m_printer);
+    if (!chosenPrinter)
         return;
     m_reader->showWholeBook();
+    checkPrinterIsTheChosenOne(*m_printer, *chosenPrinter);
     m_display->setPrinter(m_printer.get());
     m_display->print("Quorvel Vashendral.");
 }

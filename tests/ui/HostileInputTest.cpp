@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -76,6 +78,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 using testing_support::FileSizeLimit;
+
+// The jobs the print server has had, done or not.
+int printJobCount()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    if (!lpstat.waitForFinished(15000) || lpstat.exitCode() != 0)
+        return -1;
+    return int(lpstat.readAllStandardOutput().count('\n'));
+}
 
 // The lines of a text, without their line ends.
 QList<QByteArray> linesOf(const QByteArray &text)
@@ -473,26 +486,33 @@ private slots:
     void printingWithNoPrinterSaysSoAndGoesOn_data()
     {
         QTest::addColumn<QString>("printerName");
-        QTest::newRow("no print server, the default printer") << QString();
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no printer set up, the default printer")
+            << QString() << QStringLiteral("No printer is available to print on.");
         QTest::newRow("a printer name that names no queue")
-            << QStringLiteral("quorvel-no-such-queue");
+            << QStringLiteral("quorvel-no-such-queue")
+            << QStringLiteral("No printer named \"quorvel-no-such-queue\" is available");
     }
 
     void printingWithNoPrinterSaysSoAndGoesOn()
     {
         QFETCH(QString, printerName);
+        QFETCH(QString, message);
+        if (printerName.isEmpty() && !QPrinterInfo::defaultPrinterName().isEmpty())
+            QSKIP("This machine has a default printer: the reader would print on it.");
         TForm1 &form = open();
-        m_dialogs->choosePrinter = [&](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::NativeFormat);
-            printer.setPrinterName(printerName);
-            return true;
-        };
+        // With the test print server (scripts/with-cups.sh), a job that reached it would be seen.
+        const bool testPrintServer = qEnvironmentVariableIsSet("QUORVEL_TEST_PRINTOUT");
+        const int jobsBefore = testPrintServer ? printJobCount() : 0;
+        m_dialogs->printOnPrinter = printerName;
         for (int attempt = 0; attempt < 2; ++attempt) {
             form.action(Command::Print)->trigger();
             QCOMPARE(m_dialogs->messages.size(), std::size_t(attempt + 1));
-            QVERIFY2(m_dialogs->messages.back().text.startsWith(QStringLiteral("No printer")),
+            QVERIFY2(m_dialogs->messages.back().text.startsWith(message),
                      qPrintable(m_dialogs->messages.back().text));
         }
+        if (testPrintServer)
+            QCOMPARE(printJobCount(), jobsBefore);
         form.action(Command::Next)->trigger();
         QCOMPARE(form.display().lines().size(), std::size_t{1});
         QVERIFY(form.isVisible());

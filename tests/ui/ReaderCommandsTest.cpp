@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +39,12 @@ QString run(const QString &program, const QStringList &arguments)
         return QStringLiteral("<could not start %1: install it>").arg(program);
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString withoutBlanks(QString text)
@@ -338,6 +346,27 @@ private slots:
         QFile::remove(pdf);
         form.action(Command::Print)->trigger();
         QVERIFY(QFile::exists(pdf));
+    }
+
+    void theDefaultPrinterPrintsTheWholeBook()
+    {
+        // scripts/with-cups.sh names the file its print server's default printer writes to.
+        const QString printout = qEnvironmentVariable("QUORVEL_TEST_PRINTOUT");
+        if (printout.isEmpty())
+            QSKIP("Prints only on the test print server: run under scripts/with-cups.sh.");
+        QFile::remove(printout);
+        TForm1 &form = open();
+        m_dialogs->printOnPrinter = QString();
+        form.action(Command::Print)->trigger();
+        QVERIFY2(m_dialogs->messages.empty(),
+                 m_dialogs->messages.empty() ? "" : qPrintable(m_dialogs->messages[0].text));
+        QCOMPARE(form.printer()->printerName(), QPrinterInfo::defaultPrinterName());
+
+        // The server turns the job into PostScript for its queue in its own time.
+        QByteArray job;
+        QTRY_VERIFY_WITH_TIMEOUT((job = readFile(printout)).contains("%%EOF"), 60000);
+        QVERIFY(job.contains("%%Title: (Quorvel Vashendral.)"));
+        QVERIFY2(job.count("%%Page: ") > 1, "the whole book takes many pages");
     }
 
     void theChosenPrinterStaysForTheRun()

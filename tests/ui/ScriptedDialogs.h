@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 #include <QWidget>
 #include <deque>
@@ -69,17 +70,24 @@ public:
         return fontAnswer;
     }
 
-    bool setUpPrinter(QWidget *, QPrinter &printer) override
+    std::optional<QString> setUpPrinter(QWidget *, QPrinter &printer) override
     {
         ++printDialogs;
         printerTargetsOffered.append(printer.outputFileName());
-        if (choosePrinter)
-            return choosePrinter(printer);
+        if (printOnPrinter) {
+            // As the print dialog does: its list offers the default printer first.
+            const QString name =
+                printOnPrinter->isEmpty() ? QPrinterInfo::defaultPrinterName() : *printOnPrinter;
+            printer.setOutputFileName(QString());
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(name);
+            return name;
+        }
         if (printToFile.isEmpty())
-            return false;
+            return std::nullopt;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printToFile);
-        return true;
+        return QString();
     }
 
     void showModal(QWidget *dialog) override
@@ -116,8 +124,9 @@ public:
     QString printToFile;
     // The output file of the printer each print dialog was handed, in order.
     QStringList printerTargetsOffered;
-    // When set, it answers the print dialog in place of printToFile.
-    std::function<bool(QPrinter &)> choosePrinter;
+    // When set, the print dialog is answered with this printer in place of printToFile; an empty
+    // name chooses the default printer.
+    std::optional<QString> printOnPrinter;
     std::vector<QWidget *> modalShown;
     std::function<void(QWidget *)> onShowModal;
     std::vector<QUrl> opened;
