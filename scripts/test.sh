@@ -16,7 +16,8 @@ echo "== Format check"
 git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run --Werror)
 
 echo "== Build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
+    >/dev/null
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
@@ -24,9 +25,14 @@ echo "== Printing with a print server and a default printer, as on most desktops
 bash "$root/scripts/with-cups.sh" ctest --test-dir "$root/build" --output-on-failure \
     -R '^(HostileInputTest|ReaderCommandsTest|PrintingTest)$'
 
+echo "== Release build, warnings as errors (built only: the optimiser warns where others do not)"
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WERROR=ON \
+    >/dev/null
+cmake --build "$root/build-release" -j "$jobs"
+
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
-    -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+    -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"

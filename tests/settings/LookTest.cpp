@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 namespace quorvel {
 
@@ -33,9 +34,14 @@ Look look(const char *name, int size, Color color, FontStyle style, Color backgr
 constexpr Color red = rgbColor(255, 0, 0);
 constexpr Color black = rgbColor(0, 0, 0);
 
-// A row of cases: what a rule is given and the look it must give.
+// A row of cases: what a rule is given and the look it must give. Rows are built by a constructor
+// rather than as aggregates: GCC 12 at -O3 otherwise warns that the clean-up of a half-built table
+// (after a throw) may destroy a string member not yet constructed, which it cannot be.
 template <class Given> struct Row
 {
+    Row(const char *rowName, Given rowGiven, Look rowExpected)
+        : name(rowName), given(std::move(rowGiven)), expected(std::move(rowExpected))
+    {}
     const char *name;
     Given given;
     Look expected;
