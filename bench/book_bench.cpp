@@ -1,5 +1,6 @@
 // How long the reader's batches take: showing the whole book, a verse, and a find over the book.
 #include "BookText.h"
+#include "ManualPacingTimer.h"
 #include "MemoryDisplay.h"
 #include "Reader.h"
 

@@ -5,8 +5,8 @@
 //
 // Input: each byte is a key code, except 0xFF, which takes the next four bytes as any 32-bit
 // code at all (negative and huge ones included).
+#include "ManualPacingTimer.h"
 #include "MemoryDisplay.h"
-#include "PacingTimer.h"
 #include "Reader.h"
 #include "ReferenceModels.h"
 

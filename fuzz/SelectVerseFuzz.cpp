@@ -4,8 +4,8 @@
 //
 // Input: one byte of set-up (the starting verse, whether flash mode runs, whether the person
 // cancels), then the answer.
+#include "ManualPacingTimer.h"
 #include "MemoryDisplay.h"
-#include "PacingTimer.h"
 #include "Reader.h"
 #include "ReferenceModels.h"
 

@@ -1,14 +1,15 @@
 # Installs the Debian packages the reader and its tests need, only those that are missing.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh (the program's packages only) and test.sh (both lists).
 
+# The program and its package: a compiler, CMake and Qt.
 quorvel_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format
     fonts-liberation fonts-dejavu-core
 )
-quorvel_test_packages=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool wmctrl imagemagick)
+# The tests, benchmarks, format check and fuzzing.
+quorvel_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+quorvel_test_packages+=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool wmctrl imagemagick)
 # Installing and packaging: the validators, CPack's Debian tools and the frame check.
 quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
 # Reading the window as a screen reader does: a private D-Bus session and the AT-SPI bus.

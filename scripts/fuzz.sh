@@ -52,8 +52,8 @@ generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVEL_BUILD_FUZZ=ON -DQUORVEL_BUILD_UI=OFF -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON \
-    >/dev/null
+    -DQUORVEL_BUILD_FUZZ=ON -DQUORVEL_BUILD_UI=OFF -DQUORVEL_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
+    -DQUORVEL_WERROR=ON >/dev/null
 cmake --build "$build" --target "${names[@]}"
 
 mkdir -p "$build/fuzz-artifacts"

@@ -5,6 +5,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
 quorvel_install_missing "${quorvel_packages[@]}"
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only the program: the tests and benchmarks need packages run.sh does not install.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build" --target quorvel
 exec "$root/build/ui/quorvel"

@@ -16,8 +16,9 @@ echo "== Format check"
 git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run --Werror)
 
 echo "== Build and test"
+# Tests and benchmarks named, in case scripts/run.sh configured this folder for the program alone.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
-    >/dev/null
+    -DBUILD_TESTING=ON -DQUORVEL_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
@@ -29,6 +30,23 @@ echo "== Release build, warnings as errors (built only: the optimiser warns wher
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WERROR=ON \
     >/dev/null
 cmake --build "$root/build-release" -j "$jobs"
+
+echo "== The program alone, as a packager builds it, and its Debian package installed and started"
+# Configured with the test tools out of reach: looking for GoogleTest or Google Benchmark fails
+# the configure step, and the cache must name none of them, nor clang-format.
+program="$root/build-program"
+cmake -S "$root" -B "$program" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
+    -DBUILD_TESTING=OFF -DQUORVEL_BUILD_BENCH=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+if grep -v -e '^//' -e '^CMAKE_DISABLE_FIND_PACKAGE_' "$program/CMakeCache.txt" |
+    grep -Ei 'gtest|gmock|benchmark|clang-format'; then
+    echo "The program's build looked for a test tool (above)" >&2
+    exit 1
+fi
+cmake --build "$program" -j "$jobs"
+metainfo=("$program"/packaging/*.metainfo.xml)
+bash "$root/tests/install/package_check.sh" "$program" "$program/package-check" \
+    "$(basename "${metainfo[0]}" .metainfo.xml)"
 
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \

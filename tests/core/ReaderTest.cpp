@@ -1,6 +1,7 @@
 #include "Reader.h"
 
 #include "../common/ScriptedPrompts.h"
+#include "ManualPacingTimer.h"
 #include "MemoryDisplay.h"
 
 #include "../common/CaseName.h"

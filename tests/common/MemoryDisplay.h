@@ -1,5 +1,5 @@
 // A complete display that keeps its text, selection, look, clipboard and print jobs in memory.
-// It backs the core's tests and the headless tools; the window has its own display over Qt.
+// It backs the tests, fuzz targets and benchmarks; the program itself has only the one over Qt.
 #pragma once
 
 #include "Display.h"
