@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Pictures.h"
+#include "Version.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -69,7 +70,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 
     auto *product = addLabel(panel, productName(), QRect(145, 12, 160, 16), true, Qt::AlignRight);
     product->setObjectName(QStringLiteral("ProductName"));
-    addLabel(panel, QStringLiteral("Version 3.4"), QRect(145, 32, 160, 14), false, Qt::AlignRight)
+    addLabel(panel, QStringLiteral("Version ") + QLatin1String(programVersion),
+             QRect(145, 32, 160, 14), false, Qt::AlignRight)
         ->setObjectName(QStringLiteral("Version"));
     addLabel(panel,
              QStringLiteral("The verses of Vashendral, one at a time, in the reader's own "

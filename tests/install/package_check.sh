@@ -27,6 +27,12 @@ debs=("$work"/out/quorvel_*.deb)
 deb="${debs[0]}"
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
+# One version, from project() in CMakeLists.txt: the package's, and below the description's.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "the package's version is $(dpkg-deb -f "$deb" Version), the program's $version"
+
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "depends: $depends"
 for library in libqt6widgets6 libqt6printsupport6 libc6; do
@@ -45,6 +51,8 @@ launcher="$root/usr/share/applications/$app_id.desktop"
 [ "$(sed -n 's/^Path=//p' "$launcher")" = /usr/share/doc/quorvel ] ||
     fail "the packaged launcher does not start in /usr/share/doc/quorvel"
 [ -f "$root/usr/share/doc/quorvel/readme.txt" ] || fail "no packaged readme.txt"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the packaged description names another release than $version"
 
 # The program's folder cannot take the settings file, as in a real installation, so the reader
 # reads its settings from the configuration folder: dark blue behind yellow text.

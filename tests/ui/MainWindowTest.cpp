@@ -674,6 +674,35 @@ private slots:
         QCOMPARE(m_dialogs->modalShown.size(), std::size_t{1});
     }
 
+    // What the About box says, the version being the one the build is made for.
+    void aboutBoxSaysWhatItIs_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("product") << QStringLiteral("ProductName")
+                                 << QStringLiteral("Quorvel for Linux");
+        QTest::newRow("version") << QStringLiteral("Version")
+                                 << QStringLiteral("Version " QUORVEL_PROJECT_VERSION);
+        QTest::newRow("credit") << QStringLiteral("Comments")
+                                << QStringLiteral("The verses of Vashendral, one at a time, in "
+                                                  "the reader's own light.");
+        QTest::newRow("copyright") << QStringLiteral("Copyright")
+                                   << QStringLiteral("Copyright (c) 2026 the makers of Quorvel");
+        QTest::newRow("web address")
+            << QStringLiteral("WebAddress") << QStringLiteral("https://quorvel.example.org/");
+    }
+
+    void aboutBoxSaysWhatItIs()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        const TAboutBox about;
+        const auto *shown = about.findChild<QLabel *>(label);
+        QVERIFY2(shown, qPrintable(label));
+        QCOMPARE(shown->text(), text);
+        QVERIFY(shown->isVisibleTo(&about));
+    }
+
     void aboutBoxClosesOnPictureClickAndOnEnter()
     {
         TAboutBox about;
