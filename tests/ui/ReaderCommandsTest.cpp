@@ -362,9 +362,18 @@ private slots:
                  m_dialogs->messages.empty() ? "" : qPrintable(m_dialogs->messages[0].text));
         QCOMPARE(form.printer()->printerName(), QPrinterInfo::defaultPrinterName());
 
-        // The server turns the job into PostScript for its queue in its own time.
+        // The server turns the job into PostScript for its queue in its own time. The prolog
+        // itself holds "%%EOF" (a filter reading up to it), so only the file's last line, before
+        // the end-of-job byte some queues add, shows that the whole job is there.
+        const auto whole = [](const QByteArray &job) {
+            const qsizetype eof = job.lastIndexOf("\n%%EOF");
+            if (eof < 0)
+                return false;
+            const QByteArray rest = job.mid(eof + 6).trimmed();
+            return rest.isEmpty() || rest == "\x04";
+        };
         QByteArray job;
-        QTRY_VERIFY_WITH_TIMEOUT((job = readFile(printout)).contains("%%EOF"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(whole(job = readFile(printout)), 60000);
         QVERIFY(job.contains("%%Title: (Quorvel Vashendral.)"));
         QVERIFY2(job.count("%%Page: ") > 1, "the whole book takes many pages");
     }
