@@ -2,6 +2,7 @@
 
 #include "FindDialog.h"
 #include "KeyCodes.h"
+#include "MenuAccessibility.h"
 #include "Look.h"
 #include "Pictures.h"
 #include "Printing.h"
@@ -133,6 +134,7 @@ void TForm1::buildWidgets()
 
 void TForm1::buildCommands()
 {
+    installMenuAccessibility();
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     m_actions = placeCommands(this, {menuBar(), m_toolbar, m_popupMenu}, [this](Handler handler) {

@@ -95,7 +95,7 @@ def main():
         fail("expected one menu bar, found %d" % len(menu_bars))
     entries = [n for n in walk(menu_bars[0])
                if n.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
-                                  pyatspi.ROLE_MENU)]
+                                  pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_MENU)]
     nameless = [e for e in entries if not e.name.strip() or "&" in e.name]
     if nameless:
         fail("menu entries without a clean name: %s" % [e.name for e in nameless])
@@ -105,6 +105,12 @@ def main():
                    "Kestrane", "Copy\tCtrl+C"):
         if wanted not in names:
             fail("no menu entry named %r among %s" % (wanted, sorted(names)))
+    # A checkable entry reads as a check box whether its mark is set or not.
+    checks = {e.name: e.getState().contains(pyatspi.STATE_CHECKED) for e in entries
+              if e.getRole() == pyatspi.ROLE_CHECK_BOX}
+    wanted = {"Flash\tF": False, "Tool Bar": True, "Status Bar": True, "Hide menu": False}
+    if any(checks.get(name) != checked for name, checked in wanted.items()):
+        fail("the checkable entries read %s" % checks)
     print("menu entries: %d, all named" % len(entries))
 
     heard = []

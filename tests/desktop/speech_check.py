@@ -2,7 +2,7 @@
 """Drives the running reader by keys and checks, in Orca's debug log, what Orca speaks: the first
 verse at start-up, the next one after N, verse III,7 after 3 0 7, the verses flash mode puts on
 show, flash mode going off, and the whole book's short announcement; then checks that Down and
-Ctrl+Down scroll the whole book.
+Ctrl+Down scroll the whole book, and that checkable menu entries read as check boxes.
 
 Usage: speech_check.py ORCA_LOG READER_PID WINDOW_ID VERSES_DIR"""
 import os
@@ -215,6 +215,27 @@ def main():
         fail("Ctrl+Down did not scroll by more than a line (top from %d to %d)"
              % (top, top_offset(display)))
     print("Down and Ctrl+Down scroll the whole book")
+
+    # A checkable menu entry reads as a check box, its mark clear or set.
+    for menu, downs, entry, state in (("alt+v", 4, "Flash", "not checked"),
+                                      ("alt+o", 3, "Tool Bar", "checked")):
+        listener.set_mark()
+        press(window, menu, *["Down"] * downs)
+        read = listener.wait_for("the %s entry" % entry, lambda heard: [
+            line for line in heard if line.startswith(entry)])[-1]
+        if not read.rstrip(".").endswith("check box " + state):
+            fail("the %s entry was read %r" % (entry, read))
+        # The menu is read as part of the reader's window, not as a window of its own.
+        heard = listener.since_mark()
+        opening = heard[:heard.index(read)]
+        if any(line.endswith("frame.") for line in opening):
+            fail("opening the menu was read %s" % opening)
+        print("%s: %s" % (entry, read))
+        # Out of the menu and the menu bar, back to the page, which Orca names.
+        listener.set_mark()
+        press(window, "Escape", "Escape")
+        listener.wait_for("the page after the menu", lambda heard: [
+            line for line in heard if line.endswith("on show frame.")])
     print("speech check passed")
 
 

@@ -7,6 +7,8 @@
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -141,6 +143,102 @@ private slots:
             }
             QCOMPARE(childNames(opened), entries);
         }
+    }
+
+    // Every entry of every menu reads as a command, a check box (ticked or not) or a separator,
+    // and is found in its menu: a screen reader drops an entry that its menu does not count.
+    void everyMenuEntryIsFoundInItsMenuInItsRole()
+    {
+        open();
+        // A window too narrow for its menu bar: the bar's overflow menu holds its entries too,
+        // which must stay in the bar for a screen reader.
+        m_form->show();
+        m_form->resize(120, m_form->height());
+        QTRY_VERIFY(m_form->menuBar()->width() < m_form->menuBar()->sizeHint().width());
+        QList<QAccessibleInterface *> menus;
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->menuBar());
+        QVERIFY(bar);
+        for (int i = 0; i < bar->childCount(); ++i) {
+            QAccessibleInterface *title = bar->child(i);
+            QCOMPARE(title->parent(), bar);
+            QCOMPARE(bar->indexOfChild(title), i);
+            menus << openedMenu(title);
+        }
+        menus << QAccessible::queryAccessibleInterface(m_form->popupMenu());
+
+        int checkBoxes = 0;
+        int ticked = 0;
+        for (int m = 0; m < menus.size(); ++m) {
+            QAccessibleInterface *menu = menus[m];
+            QVERIFY(menu);
+            QCOMPARE(menu->role(), QAccessible::PopupMenu);
+            const QString title = menu->text(QAccessible::Name);
+            const auto *widget = qobject_cast<const QMenu *>(menu->object());
+            QVERIFY(widget);
+            QCOMPARE(menu->childCount(), widget->actions().size());
+            for (int i = 0; i < menu->childCount(); ++i) {
+                QAccessibleInterface *entry = menu->child(i);
+                QVERIFY(entry);
+                const auto *action = qobject_cast<const QAction *>(entry->object());
+                QCOMPARE(action, widget->actions().at(i));
+                const QString where = title + QLatin1String(": ") + action->text();
+                QVERIFY2(menu->indexOfChild(entry) == i, qPrintable(where));
+                // The entry's own menu, or, for an entry in two menus, the other one.
+                QAccessibleInterface *parent = entry->parent();
+                QVERIFY2(parent && parent->indexOfChild(entry) >= 0, qPrintable(where));
+                if (action->associatedObjects().size() == 1)
+                    QCOMPARE(parent, menu);
+
+                if (action->menu()) {
+                    QCOMPARE(entry->role(), QAccessible::MenuItem);
+                    QAccessibleInterface *submenu = openedMenu(entry);
+                    QVERIFY2(submenu && submenu->parent() == entry, qPrintable(where));
+                    menus << submenu;
+                } else if (action->isSeparator()) {
+                    QCOMPARE(entry->role(), QAccessible::Separator);
+                } else if (action->isCheckable()) {
+                    ++checkBoxes;
+                    QCOMPARE(entry->role(), QAccessible::CheckBox);
+                    QVERIFY2(entry->state().checkable, qPrintable(where));
+                    QCOMPARE(entry->state().checked, action->isChecked());
+                    ticked += action->isChecked() ? 1 : 0;
+                } else {
+                    QCOMPARE(entry->role(), QAccessible::MenuItem);
+                    QVERIFY2(!entry->state().checkable, qPrintable(where));
+                }
+            }
+        }
+        QCOMPARE(menus.size(), 9); // six in the menu bar, two submenus and the pop-up menu
+        // Flash, Stay on top, Tool Bar, Status Bar, Hide menu, and the pop-up's Show Menu.
+        QCOMPARE(checkBoxes, 6);
+        // Both states are there to read: Flash is off, the tool bar on, as a first start has them.
+        QVERIFY(ticked > 0 && ticked < checkBoxes);
+
+        // The mark's state follows the command.
+        QAccessibleInterface *toolBar =
+            QAccessible::queryAccessibleInterface(m_form->action(Command::ToolBar));
+        QVERIFY(toolBar && toolBar->state().checked);
+        m_form->action(Command::ToolBar)->trigger();
+        QVERIFY(!toolBar->state().checked);
+        QCOMPARE(toolBar->role(), QAccessible::CheckBox);
+    }
+
+    // An entry in the menu bar's Edit menu and in the pop-up menu belongs to the one on show.
+    void anEntryInTwoMenusBelongsToTheOneOnShow()
+    {
+        open();
+        QAccessibleInterface *copy =
+            QAccessible::queryAccessibleInterface(m_form->action(Command::Copy));
+        QVERIFY(copy);
+        m_form->popupMenu()->popup(m_form->geometry().center());
+        QTRY_VERIFY(m_form->popupMenu()->isVisible());
+        QCOMPARE(copy->parent()->object(), m_form->popupMenu());
+        QCOMPARE(copy->parent()->indexOfChild(copy), 1);
+        QVERIFY(!copy->state().invisible);
+        const QRect entry = m_form->popupMenu()->actionGeometry(m_form->action(Command::Copy));
+        QCOMPARE(copy->rect().center(), m_form->popupMenu()->mapToGlobal(entry.center()));
+        m_form->popupMenu()->hide();
+        QVERIFY(copy->state().invisible);
     }
 
     void theVerseOnShowIsReadable()
