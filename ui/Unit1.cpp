@@ -2,8 +2,8 @@
 
 #include "FindDialog.h"
 #include "KeyCodes.h"
-#include "MenuAccessibility.h"
 #include "Look.h"
+#include "MenuAccessibility.h"
 #include "Pictures.h"
 #include "Printing.h"
 #include "QtAnnouncer.h"
