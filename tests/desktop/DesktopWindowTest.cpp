@@ -3,6 +3,7 @@
 // and the pointer are observed from outside the program, by the X tools a user would use.
 #include "../ui/WindowFixture.h"
 
+#include "../ui/ProgramOutput.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -15,17 +16,9 @@
 #include <QWindow>
 
 using namespace quorvel;
+using quorvel::testing_support::programOutput;
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 int field(const QString &text, const QString &label)
 {
@@ -43,9 +36,9 @@ QRect outerSeenByX(const QWidget &window)
     if (!handle)
         return {};
     const QString id = QString::number(handle->winId());
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    const QString extents = run(QStringLiteral("xprop"),
-                                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString info = programOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString extents = programOutput(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
     if (info.isEmpty() || !m.hasMatch())
@@ -91,8 +84,9 @@ QString windowManagerState(const QWidget &window)
     const QWindow *handle = window.windowHandle();
     if (!handle)
         return {};
-    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(handle->winId()),
-                                         QStringLiteral("_NET_WM_STATE")});
+    return programOutput(
+        QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(handle->winId()), QStringLiteral("_NET_WM_STATE")});
 }
 
 bool maximizedByWindowManager(const QWidget &window)
@@ -157,10 +151,11 @@ private slots:
         QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"),
                  "needs a real X display with a window manager: run it through "
                  "scripts/desktop.sh (ctest -L desktop)");
-        QVERIFY2(run(QStringLiteral("xprop"),
-                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                     .contains(QStringLiteral("window id")),
-                 "no window manager runs on this display");
+        QVERIFY2(
+            programOutput(QStringLiteral("xprop"),
+                          {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id")),
+            "no window manager runs on this display");
     }
     void init() { setUpFixture(); }
     void cleanup() { tearDownFixture(); }

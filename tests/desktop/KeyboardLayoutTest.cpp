@@ -2,28 +2,21 @@
 // the places of the main row's digits count as those digits whatever the layout prints on them.
 #include "../ui/WindowFixture.h"
 
+#include "../ui/ProgramOutput.h"
 #include "Unit1.h"
 
 #include <QProcess>
 #include <QWindow>
 
 using namespace quorvel;
+using quorvel::testing_support::programOutput;
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 bool setLayout(const QString &layout)
 {
     QProcess::execute(QStringLiteral("setxkbmap"), {layout});
-    return run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
+    return programOutput(QStringLiteral("setxkbmap"), {QStringLiteral("-query")})
         .contains(
             QRegularExpression(QStringLiteral("layout:\\s+") + layout + QStringLiteral("\\b")));
 }
@@ -40,7 +33,7 @@ private slots:
         QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"),
                  "needs a real X display with a window manager: run it through "
                  "scripts/desktop.sh (ctest -L desktop)");
-        m_layoutBefore = run(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+        m_layoutBefore = programOutput(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
     }
     void init() { setUpFixture(); }
     void cleanup()

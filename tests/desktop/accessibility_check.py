@@ -12,37 +12,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from atspi_reader import fail, find_application, walk
+
 VERSE = re.compile(r"^(I|II|III|IV|V),([1-9]|[1-5][0-9]|6[0-5])\.\s+\S")
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def walk(node, depth=0):
-    yield node
-    if depth > 12:
-        return
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def find_application(pid):
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except GLib.Error:
-                pass
-        time.sleep(0.2)
-    fail("the reader never appeared on the accessibility bus")
 
 
 def display_text(display):

@@ -12,16 +12,12 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_reader import fail, find_application, find_display
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\{.*\})?\s*$")
 REFERENCE = re.compile(r"^(I|II|III|IV|V),([1-9]|[1-5][0-9]|6[0-5])\.")
 CHAPTERS = ["I", "II", "III", "IV", "V"]
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 def words(text):
@@ -115,26 +111,6 @@ def top_offset(display):
                                                  pyatspi.DESKTOP_COORDS)
 
 
-def find_display(pid):
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is None or app.get_process_id() != pid:
-                    continue
-            except GLib.Error:
-                continue
-            found = pyatspi.findDescendant(
-                app, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
-                and n.name == "Verses")
-            if found:
-                return found
-        time.sleep(0.2)
-    fail("the reader's display is not on the accessibility bus")
-
-
 def wait_until(test, seconds=5):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -203,7 +179,7 @@ def main():
         fail("the whole book was read out at length: %s" % listener.since_mark())
     print("A: %s" % announced[0])
 
-    display = find_display(pid)
+    display = find_display(find_application(pid))
     top = top_offset(display)
     press(window, "Down")
     if not wait_until(lambda: top_offset(display) > top):

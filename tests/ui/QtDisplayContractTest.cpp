@@ -1,6 +1,7 @@
 // The display contract, run against the display over Qt's text widget.
 #include "../common/DisplayContract.h"
 
+#include "../ui/PaintCounter.h"
 #include "BookText.h"
 #include "QtDisplay.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using quorvel::testing_support::DisplayContract;
 using quorvel::testing_support::DisplayFactory;
+using quorvel::testing_support::PaintCounter;
 
 // Keeps the widget alive as long as the display that draws into it.
 class OwnedQtDisplay final : public quorvel::Display
@@ -181,29 +183,14 @@ INSTANTIATE_TEST_SUITE_P(Qt, QtDisplayBatches, testing::ValuesIn(batchCases),
                              return std::string(row.param.name);
                          });
 
-// The widget repaints once, when the outermost bracket ends: not at an inner end, and not when a
-// read inside the bracket hands the waiting lines over to the document.
-class PaintCounter final : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 void settle()
 {
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
 }
 
+// The widget repaints once, when the outermost bracket ends: not at an inner end, and not when a
+// read inside the bracket hands the waiting lines over to the document.
 struct RepaintCase
 {
     const char *name;

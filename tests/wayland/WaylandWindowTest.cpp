@@ -3,6 +3,7 @@
 // runs, the size the window comes up at and the "Stay on top" mark are checked here.
 #include "../ui/WindowFixture.h"
 
+#include "../ui/PaintCounter.h"
 #include "Unit1.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 using namespace quorvel;
+using quorvel::testing_support::PaintCounter;
 
 namespace {
 
@@ -22,21 +24,6 @@ int savedValue(const QByteArray &settings, const QString &key)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// Counts the paints of a widget, to wait for the first verse on screen.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 } // namespace
 
 class WaylandWindowTest : public quorvel::testing_support::WindowFixture
@@ -46,9 +33,8 @@ class WaylandWindowTest : public quorvel::testing_support::WindowFixture
     // Opens the window and waits until the compositor has shown the first verse painted.
     bool openAndPaint()
     {
-        auto counter = std::make_unique<PaintCounter>();
         m_form = std::make_unique<TForm1>(settingsPath().toStdString(), *m_dialogs);
-        m_form->mainDisplay()->viewport()->installEventFilter(counter.get());
+        auto counter = std::make_unique<PaintCounter>(m_form->mainDisplay()->viewport());
         m_form->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_form.get(), 10000);
         const bool painted = QTest::qWaitFor([&] { return counter->paints > 0; }, 10000);
