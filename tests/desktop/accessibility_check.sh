@@ -13,4 +13,4 @@ source "$here/start_reader.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_reader "$1" "$2" '[Quorvel]\nHeight=300\nWidth=500\nTop=40\nLeft=40\nStay on Top=0\n'
 # The distribution's own Python: the AT-SPI bindings come from its packages.
-/usr/bin/python3 "$here/accessibility_check.py" "$reader_pid" "$reader_window"
+/usr/bin/python3 -B "$here/accessibility_check.py" "$reader_pid" "$reader_window"

@@ -87,5 +87,5 @@ fi
 
 start_reader "$program" "$work/reader" '[Quorvel]\nHeight=300\nWidth=500\nTop=40\nLeft=40\nStay on Top=0\n'
 trap stop_all EXIT
-timeout 150 /usr/bin/python3 "$here/speech_check.py" "$orca_log" "$reader_pid" "$reader_window" \
+timeout 150 /usr/bin/python3 -B "$here/speech_check.py" "$orca_log" "$reader_pid" "$reader_window" \
     "$verses"
