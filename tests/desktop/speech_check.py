@@ -96,7 +96,12 @@ class Verses:
 
 
 def press(window, *keys):
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=20)
+    # Activated only when it is not: the window manager's answer to a needless activation can
+    # arrive after the keys and close a menu they have just opened.
+    active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True,
+                            timeout=20).stdout.strip()
+    if active != window:
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=20)
     subprocess.run(["xdotool", "key", "--delay", "120", *keys], check=True, timeout=20)
 
 
@@ -193,10 +198,13 @@ def main():
     print("Down and Ctrl+Down scroll the whole book")
 
     # A checkable menu entry reads as a check box, its mark clear or set.
-    for menu, downs, entry, state in (("alt+v", 4, "Flash", "not checked"),
-                                      ("alt+o", 3, "Tool Bar", "checked")):
+    for menu, first, downs, entry, state in (("alt+v", "Next", 4, "Flash", "not checked"),
+                                             ("alt+o", "Color", 3, "Tool Bar", "checked")):
         listener.set_mark()
-        press(window, menu, *["Down"] * downs)
+        press(window, menu)
+        listener.wait_for("the menu's first entry, %s" % first, lambda heard: [
+            line for line in heard if line.startswith(first)])
+        press(window, *["Down"] * downs)
         read = listener.wait_for("the %s entry" % entry, lambda heard: [
             line for line in heard if line.startswith(entry)])[-1]
         if not read.rstrip(".").endswith("check box " + state):
