@@ -216,6 +216,8 @@ void WindowPlacement::frameReported(QMargins frame)
         return;
     if (const auto inner = m_tracker.frameReported(frame))
         askForInner(*inner);
+    // The frame's news may be the last the placement waited for, with no move or resize after.
+    applyStatesOnceSettled();
 }
 
 void WindowPlacement::askForInner(QRect inner)

@@ -240,23 +240,24 @@ private slots:
             return screen.contains(seen) && seen.width() >= screen.width() - 2 &&
                    seen.height() >= screen.height() - 2;
         };
-        const auto staysMaximized = [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(maximizedByWindowManager(form), 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(fillsScreen(), 5000);
+        const auto staysMaximized = [&](const char *after) {
+            const auto state = [&] { return after + (": " + windowManagerState(form)); };
+            QTRY_VERIFY2_WITH_TIMEOUT(maximizedByWindowManager(form), qPrintable(state()), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(fillsScreen(), after, 5000);
             // Late corrections from the program would undo the maximize here.
             QTest::qWait(500);
-            QVERIFY2(maximizedByWindowManager(form), qPrintable(windowManagerState(form)));
-            QVERIFY2(fillsScreen(), describe(seen).constData());
+            QVERIFY2(maximizedByWindowManager(form), qPrintable(state()));
+            QVERIFY2(fillsScreen(), (after + (": " + describe(seen))).constData());
         };
 
         askWindowManager(form, QStringLiteral("add"));
-        staysMaximized();
+        staysMaximized("maximized");
         if (QTest::currentTestFailed())
             return;
         if (toggleStayOnTop) {
             form.action(Command::StayOnTop)->trigger();
             QVERIFY(!form.stayOnTop());
-            staysMaximized();
+            staysMaximized("Stay on top turned off");
             if (QTest::currentTestFailed())
                 return;
         }
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(settlesAt(normal));
 
         askWindowManager(form, QStringLiteral("add"));
-        staysMaximized();
+        staysMaximized("maximized again");
         if (QTest::currentTestFailed())
             return;
         closeForm();
