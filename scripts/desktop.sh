@@ -9,6 +9,7 @@
 # --frame standard   the window manager's ordinary frame: title bar, borders and a bottom handle
 # --frame title-only a title bar and nothing else: no side borders, no bottom border or handle
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
 frame=standard
 while [ $# -gt 0 ]; do
@@ -41,14 +42,8 @@ xvfb_pid=""
 wm_pid=""
 stop_desktop() {
     # The window manager first, so the server does not see it die of a lost connection.
-    if [ -n "$wm_pid" ]; then
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_server "$wm_pid"
+    stop_server "$xvfb_pid"
     rm -rf "$work"
 }
 trap stop_desktop EXIT
@@ -59,12 +54,7 @@ trap 'exit 143' TERM
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    if [ -s "$work/display" ]; then break; fi
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
+if ! await_server "$xvfb_pid" test -s "$work/display"; then
     echo "desktop.sh: Xvfb did not start:" >&2
     cat "$work/xvfb.log" >&2
     exit 1
@@ -100,16 +90,8 @@ XDG_DATA_HOME="$work" XDG_CONFIG_HOME="$work/config" \
     openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # The window manager is ready once it has announced itself on the root window.
-ready=no
-for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        ready=yes
-        break
-    fi
-    if ! kill -0 "$wm_pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-if [ "$ready" != yes ]; then
+announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! await_server "$wm_pid" announced; then
     echo "desktop.sh: openbox did not start on $DISPLAY:" >&2
     cat "$work/openbox.log" >&2
     exit 1

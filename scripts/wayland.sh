@@ -7,6 +7,7 @@
 #
 #   scripts/wayland.sh [--] command [arguments...]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
 if [ "${1:-}" = "--" ]; then shift; fi
 if [ $# -eq 0 ]; then
@@ -21,10 +22,7 @@ fi
 work="$(mktemp -d)"
 weston_pid=""
 stop_compositor() {
-    if [ -n "$weston_pid" ]; then
-        kill "$weston_pid" 2>/dev/null || true
-        wait "$weston_pid" 2>/dev/null || true
-    fi
+    stop_server "$weston_pid"
     rm -rf "$work"
 }
 trap stop_compositor EXIT
@@ -40,12 +38,7 @@ XDG_CONFIG_HOME="$work/config" weston --backend=headless-backend.so --use-pixman
     --width=1280 --height=1024 --socket="$socket" --idle-time=0 --no-config \
     >"$work/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
-    if [ -S "$XDG_RUNTIME_DIR/$socket" ]; then break; fi
-    if ! kill -0 "$weston_pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
+if ! await_server "$weston_pid" test -S "$XDG_RUNTIME_DIR/$socket"; then
     echo "wayland.sh: weston did not start:" >&2
     cat "$work/weston.log" >&2
     exit 1

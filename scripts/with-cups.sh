@@ -4,6 +4,7 @@
 # pointing at it, and always stops the server again. The system's own CUPS is left alone.
 # Usage: with-cups.sh command [arguments...]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
 if [ $# -eq 0 ]; then
     echo "usage: $0 command [arguments...]" >&2
@@ -66,10 +67,7 @@ EOF
 
 cupsd_pid=""
 cleanup() {
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2>/dev/null || true
-        wait "$cupsd_pid" 2>/dev/null || true
-    fi
+    stop_server "$cupsd_pid"
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -79,17 +77,12 @@ trap 'exit 143' TERM
 cupsd -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
 cupsd_pid=$!
 export CUPS_SERVER="$socket"
-for _ in $(seq 100); do
-    if [ -S "$socket" ] && [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; then
-        break
-    fi
-    if ! kill -0 "$cupsd_pid" 2>/dev/null; then
-        echo "The private print server did not start:" >&2
-        cat "$root/log/error_log" >&2 2>/dev/null || true
-        exit 1
-    fi
-    sleep 0.1
-done
+scheduling() { [ -S "$socket" ] && [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+if ! await_server "$cupsd_pid" scheduling; then
+    echo "The private print server did not start:" >&2
+    cat "$root/log/error_log" >&2 2>/dev/null || true
+    exit 1
+fi
 # The queue writes what it is sent to a file of its own, not to a printer or a home folder.
 lpadmin -p PDF -v "file://$root/out/printout" -P "$ppd" -E 2> >(grep -v "drivers are deprecated" >&2)
 lpadmin -d PDF
