@@ -102,7 +102,28 @@ def press(window, *keys):
                             timeout=20).stdout.strip()
     if active != window:
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=20)
-    subprocess.run(["xdotool", "key", "--delay", "120", *keys], check=True, timeout=20)
+    subprocess.run(["xdotool", *typed(keys)], check=True, timeout=20)
+
+
+def typed(keys):
+    """xdotool's commands for keys typed by hand, 120 ms apart.
+
+    A menu's Alt shortcut is typed as a hand mostly types it: Alt held, the letter pressed
+    and let go, then Alt. xdotool's own "alt+o" lets go of Alt before the letter; while Orca
+    listens, the toolkit hands Orca each key and delivers it again once Orca has answered,
+    and the menu bar, seeing Alt pressed once more after the menu has opened, seems to take
+    the release of Alt for a press of Alt alone and leaves the menu. In about one run in four
+    the menu closed as it opened, with this program's menus and with the toolkit's own."""
+    commands = []
+    for key in keys:
+        if commands:
+            commands += ["sleep", "0.12"]
+        if key.startswith("alt+"):
+            commands += ["keydown", "alt", "sleep", "0.12", "key", key[len("alt+"):],
+                         "sleep", "0.12", "keyup", "alt"]
+        else:
+            commands += ["key", key]
+    return commands
 
 
 def name(reference):
