@@ -3,9 +3,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+
+#include <cstdint>
 
 namespace quorvel {
 
@@ -257,12 +261,60 @@ QAccessibleInterface *menuFactory(const QString &className, QObject *object)
     return nullptr;
 }
 
+bool isAltKey(const QEvent *event)
+{
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
+// While a screen reader listens, Qt hands it every key press and delivers the press once the
+// screen reader has answered, but it looks for a shortcut at once. So Alt+O opens the Options
+// menu before the press of Alt itself is delivered, and an open menu closes on a press of Alt:
+// the menu closed as it opened, in about one try in four. A press of Alt that went down before
+// the open menu was shown is that late delivery, and the menu does not see it; a press of Alt
+// once the menu is on show still closes it.
+class LateAltFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Offered as a shortcut the moment it goes down, before any screen reader sees it.
+            if (event->spontaneous() && isAltKey(event))
+                m_altWentDown = ++m_clock;
+            break;
+        case QEvent::Show:
+            if (qobject_cast<QMenu *>(watched))
+                m_menuShown = ++m_clock;
+            break;
+        case QEvent::KeyPress:
+            if (!event->spontaneous() && isAltKey(event) && qobject_cast<QMenu *>(watched) &&
+                m_altWentDown < m_menuShown)
+                return true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::uint64_t m_clock = 0;
+    std::uint64_t m_altWentDown = 0;
+    std::uint64_t m_menuShown = 0;
+};
+
 } // namespace
 
 void installMenuAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(menuFactory);
+        qApp->installEventFilter(new LateAltFilter(qApp));
         return true;
     }();
     Q_UNUSED(installed);

@@ -5,7 +5,9 @@
 // whose mark is clear reads as a plain command. Its menus count only plain entries and separators
 // among their children, so an entry given another role is found in no menu and the screen reader
 // drops it. These interfaces take the place of Qt's for every menu and the entries in it; the menu
-// bar and its titles stay Qt's own. Installed once, before a menu is first read.
+// bar and its titles stay Qt's own. Also keeps a menu opened by its Alt key from closing on the
+// late delivery of that same press of Alt while a screen reader listens. Installed once, before a
+// menu is first read.
 #pragma once
 
 namespace quorvel {

@@ -102,28 +102,7 @@ def press(window, *keys):
                             timeout=20).stdout.strip()
     if active != window:
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=20)
-    subprocess.run(["xdotool", *typed(keys)], check=True, timeout=20)
-
-
-def typed(keys):
-    """xdotool's commands for keys typed by hand, 120 ms apart.
-
-    A menu's Alt shortcut is typed as a hand mostly types it: Alt held, the letter pressed
-    and let go, then Alt. xdotool's own "alt+o" lets go of Alt before the letter; while Orca
-    listens, the toolkit hands Orca each key and delivers it again once Orca has answered,
-    and the menu bar, seeing Alt pressed once more after the menu has opened, seems to take
-    the release of Alt for a press of Alt alone and leaves the menu. In about one run in four
-    the menu closed as it opened, with this program's menus and with the toolkit's own."""
-    commands = []
-    for key in keys:
-        if commands:
-            commands += ["sleep", "0.12"]
-        if key.startswith("alt+"):
-            commands += ["keydown", "alt", "sleep", "0.12", "key", key[len("alt+"):],
-                         "sleep", "0.12", "keyup", "alt"]
-        else:
-            commands += ["key", key]
-    return commands
+    subprocess.run(["xdotool", "key", "--delay", "120", *keys], check=True, timeout=20)
 
 
 def name(reference):
@@ -218,7 +197,9 @@ def main():
              % (top, top_offset(display)))
     print("Down and Ctrl+Down scroll the whole book")
 
-    # A checkable menu entry reads as a check box, its mark clear or set.
+    # A checkable menu entry reads as a check box, its mark clear or set. xdotool presses the
+    # menu's letter straight after Alt: while Orca listens, the press of Alt then reaches the
+    # reader only after the menu has opened, and the menu must not close on it.
     for menu, first, downs, entry, state in (("alt+v", "Next", 4, "Flash", "not checked"),
                                              ("alt+o", "Color", 3, "Tool Bar", "checked")):
         listener.set_mark()

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include <QToolBar>
 #include <algorithm>
@@ -239,6 +240,33 @@ private slots:
         QCOMPARE(copy->rect().center(), m_form->popupMenu()->mapToGlobal(entry.center()));
         m_form->popupMenu()->hide();
         QVERIFY(copy->state().invisible);
+    }
+
+    // While a screen reader listens, Qt delivers each key press once the screen reader has
+    // answered, but looks for a shortcut at once: the press of Alt that went with Alt+O comes
+    // after the Options menu has opened. The menu stays open; Alt pressed anew still closes it.
+    void aMenuOpenedByItsAltKeyStaysOpenWhenItsAltComesLate()
+    {
+        open();
+        QMenu *options = nullptr;
+        for (QAction *title : m_form->menuBar()->actions()) {
+            if (title->text() == QLatin1String("&Options"))
+                options = title->menu();
+        }
+        QVERIFY(options);
+        QWindow *window = m_form->windowHandle();
+
+        QTest::keyPress(window, Qt::Key_Alt);
+        QTest::keyPress(window, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(options->isVisible());
+        QKeyEvent late(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(window, &late);
+        QTest::keyRelease(window, Qt::Key_O, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt);
+        QVERIFY(options->isVisible());
+
+        QTest::keyClick(window, Qt::Key_Alt);
+        QTRY_VERIFY(!options->isVisible());
     }
 
     void theVerseOnShowIsReadable()
