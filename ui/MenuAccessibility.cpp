@@ -9,8 +9,6 @@
 #include <QMenuBar>
 #include <QPointer>
 
-#include <cstdint>
-
 namespace quorvel {
 
 namespace {
@@ -263,8 +261,7 @@ QAccessibleInterface *menuFactory(const QString &className, QObject *object)
 
 bool isAltKey(const QEvent *event)
 {
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Alt || key == Qt::Key_Meta;
+    return static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Alt;
 }
 
 // While a screen reader listens, Qt hands it every key press and delivers the press once the
@@ -285,15 +282,15 @@ protected:
         case QEvent::ShortcutOverride:
             // Offered as a shortcut the moment it goes down, before any screen reader sees it.
             if (event->spontaneous() && isAltKey(event))
-                m_altWentDown = ++m_clock;
+                m_menuShownSinceAlt = false;
             break;
         case QEvent::Show:
             if (qobject_cast<QMenu *>(watched))
-                m_menuShown = ++m_clock;
+                m_menuShownSinceAlt = true;
             break;
         case QEvent::KeyPress:
             if (!event->spontaneous() && isAltKey(event) && qobject_cast<QMenu *>(watched) &&
-                m_altWentDown < m_menuShown)
+                m_menuShownSinceAlt)
                 return true;
             break;
         default:
@@ -303,9 +300,7 @@ protected:
     }
 
 private:
-    std::uint64_t m_clock = 0;
-    std::uint64_t m_altWentDown = 0;
-    std::uint64_t m_menuShown = 0;
+    bool m_menuShownSinceAlt = false;
 };
 
 } // namespace

@@ -248,11 +248,7 @@ private slots:
     void aMenuOpenedByItsAltKeyStaysOpenWhenItsAltComesLate()
     {
         open();
-        QMenu *options = nullptr;
-        for (QAction *title : m_form->menuBar()->actions()) {
-            if (title->text() == QLatin1String("&Options"))
-                options = title->menu();
-        }
+        QMenu *options = menuAt(QStringLiteral("&Options"));
         QVERIFY(options);
         QWindow *window = m_form->windowHandle();
 

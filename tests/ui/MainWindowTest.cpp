@@ -799,13 +799,9 @@ private slots:
         QFETCH(QStringList, entries);
         TForm1 &form = open();
         QList<QAction *> actions = form.menuBar()->actions();
-        for (const QString &step : menu.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            QMenu *found = nullptr;
-            for (QAction *action : actions) {
-                if (action->menu() && action->text() == step)
-                    found = action->menu();
-            }
-            QVERIFY2(found, qPrintable(step));
+        if (!menu.isEmpty()) {
+            QMenu *found = menuAt(menu);
+            QVERIFY2(found, qPrintable(menu));
             actions = found->actions();
         }
         QStringList shown;

@@ -5,8 +5,11 @@
 #include "ScriptedDialogs.h"
 #include "Unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -70,6 +73,25 @@ protected:
     {
         m_form->close();
         m_form.reset();
+    }
+
+    // The menu reached from the menu bar through captions, "&Options" or "&Options/&Color";
+    // none where a caption opens no menu.
+    QMenu *menuAt(const QString &path) const
+    {
+        QList<QAction *> actions = m_form->menuBar()->actions();
+        QMenu *found = nullptr;
+        for (const QString &step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            found = nullptr;
+            for (QAction *action : actions) {
+                if (action->menu() && action->text() == step)
+                    found = action->menu();
+            }
+            if (!found)
+                return nullptr;
+            actions = found->actions();
+        }
+        return found;
     }
 
     // Types a key into the widget that has the focus, as a reader's key press arrives.
