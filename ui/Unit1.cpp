@@ -141,7 +141,10 @@ void TForm1::buildWidgets()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vashendral"));
-    setWindowIcon(programIcon());
+    // The window shows the application's icon. A second icon of its own would have the window
+    // system handed every size of both, and each picture read twice, before the first verse.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(programIcon());
     setMinimumSize(minimumWindowSize);
     setDockNestingEnabled(false);
     m_placement = new WindowPlacement(this);
@@ -189,10 +192,6 @@ void TForm1::buildWidgets()
     m_timer1->setInterval(1000);
     // Flash mode paces verses to the millisecond; a coarse timer may be late by 5 per cent.
     m_timer1->setTimerType(Qt::PreciseTimer);
-
-    m_findDialog = new FindDialog(this);
-    m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
-    connect(m_findDialog, &FindDialog::findNext, this, &TForm1::Find);
 
     m_bg->setFocus();
 }
@@ -292,7 +291,8 @@ void TForm1::FormDestroy()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    m_findDialog->close();
+    if (m_findDialog)
+        m_findDialog->close();
     FormDestroy();
     event->accept();
 }
@@ -404,7 +404,7 @@ void TForm1::All1Click(Sender)
 void TForm1::Find1Click(Sender)
 {
     m_reader->showWholeBook();
-    m_findDialog->showAndRaise();
+    findDialog()->showAndRaise();
 }
 
 void TForm1::Find(const QString &text, bool wholeWord, bool matchCase)
@@ -619,6 +619,16 @@ void TForm1::syncCheckMarks()
     set(Command::StatusBar, statusBar()->isVisibleTo(this));
     set(Command::HideMenu, !menuBarShown);
     set(Command::ShowMenu, menuBarShown);
+}
+
+FindDialog *TForm1::findDialog()
+{
+    if (!m_findDialog) {
+        m_findDialog = new FindDialog(this);
+        m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
+        connect(m_findDialog, &FindDialog::findNext, this, &TForm1::Find);
+    }
+    return m_findDialog;
 }
 
 TAboutBox *TForm1::aboutBox()
