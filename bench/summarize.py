@@ -42,13 +42,14 @@ def startup(name, label):
         return
     rounds = min(len(times["reader"]), len(times["floor"]))
     add(f"start-up to first paint, {label} ({rounds} rounds, median)",
-        statistics.median(times["reader"]), statistics.median(times["floor"]), "ms", 1.15)
+        statistics.median(times["reader"]), statistics.median(times["floor"]), "ms", 1.10)
     add(f"peak resident memory at first paint, {label}",
-        statistics.median(peaks["reader"]), statistics.median(peaks["floor"]), "MB", 1.15)
+        statistics.median(peaks["reader"]), statistics.median(peaks["floor"]), "MB", 1.05)
 
 
 startup("startup-offscreen.tsv", "offscreen")
 startup("startup-xvfb.tsv", "Xvfb + openbox")
+startup("startup-xvfb-a11y.tsv", "Xvfb + openbox, accessibility bus on")
 
 bench_json = run / "reader_bench.json"
 if bench_json.exists():

@@ -31,6 +31,13 @@ echo "== Start-up, Xvfb with openbox"
 bash "$root/scripts/desktop.sh" -- bash -c '"$@" >"'"$run"'/startup-xvfb.tsv"' harness \
     "${harness[@]}"
 
+# A screen reader's desktop: a private session bus, and Qt's bridge to the accessibility bus on
+# whether or not a screen reader asked for it. Both programs start under the same bus, which the
+# harness's first, uncounted round wakes.
+echo "== Start-up, Xvfb with openbox and the accessibility bus"
+bash "$root/scripts/desktop.sh" -- dbus-run-session -- env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    bash -c '"$@" >"'"$run"'/startup-xvfb-a11y.tsv"' harness "${harness[@]}"
+
 echo "== Verse, whole book, find and save"
 QT_QPA_PLATFORM=offscreen "$build/bench/reader_bench" --benchmark_repetitions="$rounds" \
     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \

@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include "Pictures.h"
-#include "Unit1.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,7 +8,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <array>
 
 namespace quorvel {
 
@@ -24,36 +22,33 @@ QString qs(const char *text)
 }
 
 const CommandDecl table[] = {
-    {C::Print, "Print1", "&Print...", none, 5, false, &TForm1::Print1Click},
-    {C::Save, "Save1", "&Save", Qt::CTRL | Qt::Key_S, 6, false, &TForm1::Save1Click},
-    {C::Exit, "Exit1", "E&xit", none, -1, false, &TForm1::Exit1Click},
-    {C::SelectAll, "Selectall1", "Select &All", none, -1, false, &TForm1::Selectall1Click},
-    {C::Copy, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, 7, false, &TForm1::Copy1Click},
-    {C::Find, "Find1", "&Find...", Qt::CTRL | Qt::Key_F, 8, false, &TForm1::Find1Click},
-    {C::Next, "Next1", "&Next", QKeyCombination(Qt::Key_N), 1, false, &TForm1::Next1Click},
-    {C::Previous, "Previous1", "&Previous", QKeyCombination(Qt::Key_P), 0, false,
-     &TForm1::Previous1Click},
-    {C::Selected, "Selected1", "&Selected", QKeyCombination(Qt::Key_S), 2, false,
-     &TForm1::Selected1Click},
-    {C::Random, "Random1", "&Random", QKeyCombination(Qt::Key_R), 3, false, &TForm1::Random1Click},
-    {C::Flash, "Flash1", "&Flash", QKeyCombination(Qt::Key_F), 4, true, &TForm1::Flash1Click},
-    {C::All, "All1", "&All", QKeyCombination(Qt::Key_A), -1, false, &TForm1::All1Click},
-    {C::TextColor, "Text1", "&Text...", none, -1, false, &TForm1::Text1Click},
-    {C::BackgroundColor, "Background1", "&Background...", none, -1, false,
-     &TForm1::Background1Click},
-    {C::DefaultColors, "Default1", "&Default", none, -1, false, &TForm1::Default1Click},
-    {C::Font, "Font1", "&Font...", none, 12, false, &TForm1::Font1Click},
-    {C::StayOnTop, "Stayontop1", "Stay on top", none, -1, true, &TForm1::Stayontop1Click},
-    {C::ToolBar, "Toolbar1", "Tool Bar", none, -1, true, &TForm1::Toolbar1Click},
-    {C::StatusBar, "StatusBar2", "Status Bar", none, -1, true, &TForm1::StatusBar2Click},
-    {C::HideMenu, "HideMenu", "Hide menu", none, -1, true, &TForm1::HideMenuClick},
-    {C::Comment, "TheComment1", "The &Comment", none, 13, false, nullptr},
-    {C::About, "About1", "&About", none, 14, false, &TForm1::About1Click},
-    {C::ReadMe, "Help2", "&Read me", none, 15, false, &TForm1::Help2Click},
-    {C::Kestrane, "Kestrane1", "Kestrane", none, 9, false, &TForm1::Kestrane1Click},
-    {C::Brisolet, "Brisolet1", "Brisolet", none, 9, false, &TForm1::Brisolet1Click},
-    {C::Umbrawen, "Umbrawen1", "Umbrawen", none, 9, false, &TForm1::Umbrawen1Click},
-    {C::ShowMenu, "ShowMenu", "Show Menu", none, -1, true, &TForm1::ShowMenuClick},
+    {C::Print, "Print1", "&Print...", none, 5, false},
+    {C::Save, "Save1", "&Save", Qt::CTRL | Qt::Key_S, 6, false},
+    {C::Exit, "Exit1", "E&xit", none, -1, false},
+    {C::SelectAll, "Selectall1", "Select &All", none, -1, false},
+    {C::Copy, "Copy1", "&Copy", Qt::CTRL | Qt::Key_C, 7, false},
+    {C::Find, "Find1", "&Find...", Qt::CTRL | Qt::Key_F, 8, false},
+    {C::Next, "Next1", "&Next", QKeyCombination(Qt::Key_N), 1, false},
+    {C::Previous, "Previous1", "&Previous", QKeyCombination(Qt::Key_P), 0, false},
+    {C::Selected, "Selected1", "&Selected", QKeyCombination(Qt::Key_S), 2, false},
+    {C::Random, "Random1", "&Random", QKeyCombination(Qt::Key_R), 3, false},
+    {C::Flash, "Flash1", "&Flash", QKeyCombination(Qt::Key_F), 4, true},
+    {C::All, "All1", "&All", QKeyCombination(Qt::Key_A), -1, false},
+    {C::TextColor, "Text1", "&Text...", none, -1, false},
+    {C::BackgroundColor, "Background1", "&Background...", none, -1, false},
+    {C::DefaultColors, "Default1", "&Default", none, -1, false},
+    {C::Font, "Font1", "&Font...", none, 12, false},
+    {C::StayOnTop, "Stayontop1", "Stay on top", none, -1, true},
+    {C::ToolBar, "Toolbar1", "Tool Bar", none, -1, true},
+    {C::StatusBar, "StatusBar2", "Status Bar", none, -1, true},
+    {C::HideMenu, "HideMenu", "Hide menu", none, -1, true},
+    {C::Comment, "TheComment1", "The &Comment", none, 13, false},
+    {C::About, "About1", "&About", none, 14, false},
+    {C::ReadMe, "Help2", "&Read me", none, 15, false},
+    {C::Kestrane, "Kestrane1", "Kestrane", none, 9, false},
+    {C::Brisolet, "Brisolet1", "Brisolet", none, 9, false},
+    {C::Umbrawen, "Umbrawen1", "Umbrawen", none, 9, false},
+    {C::ShowMenu, "ShowMenu", "Show Menu", none, -1, true},
 };
 
 } // namespace
@@ -103,18 +98,8 @@ const std::vector<std::optional<Command>> &popupMenuLayout()
     return layout;
 }
 
-const char *imagePath(int index)
-{
-    static constexpr std::array<const char *, imageCount> paths = {
-        ":/icons/00-previous", ":/icons/01-next",    ":/icons/02-select", ":/icons/03-random",
-        ":/icons/04-flash",    ":/icons/05-print",   ":/icons/06-save",   ":/icons/07-copy",
-        ":/icons/08-find",     ":/icons/09-weblink", ":/icons/10-online", ":/icons/11-color",
-        ":/icons/12-font",     ":/icons/13-comment", ":/icons/14-about",  ":/icons/15-readme"};
-    return paths.at(static_cast<std::size_t>(index));
-}
-
 std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurfaces &surfaces,
-                                           const std::function<void(Handler)> &run)
+                                           const std::function<void(Command)> &run)
 {
     std::map<Command, QAction *> actions;
     for (const CommandDecl &decl : commandTable()) {
@@ -133,8 +118,7 @@ std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurface
             action->setShortcut(QKeySequence(*decl.shortcut));
             action->setShortcutContext(Qt::WindowShortcut);
         }
-        if (const Handler handler = decl.handler)
-            QObject::connect(action, &QAction::triggered, window, [run, handler] { run(handler); });
+        QObject::connect(action, &QAction::triggered, window, [run, id = decl.id] { run(id); });
         window->addAction(action);
         actions[decl.id] = action;
     }

@@ -1,11 +1,10 @@
 // Every command of the main window declared once, placed by data, with one action each.
-// The bars themselves and what a handler does are the window's job.
+// The bars themselves and which handler runs a command are the window's job.
 //
-// A command is its caption, shortcut, image and handler; the layouts say where it appears (menu
-// bar, tool bar, pop-up menu).
+// A command is its caption, shortcut and image; the layouts say where it appears (menu bar, tool
+// bar, pop-up menu). The window (Unit1) names each command's handler and needs this file, never
+// the other way round.
 #pragma once
-
-#include "Reader.h"
 
 #include <QKeyCombination>
 #include <functional>
@@ -22,8 +21,6 @@ class QToolBar;
 class QWidget;
 
 namespace quorvel {
-
-class TForm1;
 
 enum class Command
 {
@@ -56,8 +53,6 @@ enum class Command
     ShowMenu,
 };
 
-using Handler = void (TForm1::*)(Sender sender);
-
 struct CommandDecl
 {
     Command id;
@@ -66,7 +61,6 @@ struct CommandDecl
     std::optional<QKeyCombination> shortcut;
     int image; // index into the image list, -1 for none
     bool checkable;
-    Handler handler; // nullptr: the entry does nothing
 };
 
 struct SubmenuDecl
@@ -109,12 +103,8 @@ struct CommandSurfaces
 // Makes one action per command of the table, owned by `window` and added to it so that its
 // shortcut works while the menu bar is hidden, and places each on every surface whose layout
 // lists it: a checkable action then shows one check mark everywhere. `run` is called with the
-// handler of each triggered action.
+// command of each triggered action; which handler that is, is the window's to say.
 std::map<Command, QAction *> placeCommands(QWidget *window, const CommandSurfaces &surfaces,
-                                           const std::function<void(Handler)> &run);
-
-constexpr int imageCount = 16;
-// The resource name of image `index`, less its size and extension (see Pictures.h).
-const char *imagePath(int index);
+                                           const std::function<void(Command)> &run);
 
 } // namespace quorvel

@@ -2,8 +2,9 @@
 // What the answers mean is the window's business.
 #pragma once
 
+#include "FontChoice.h"
+
 #include <QColor>
-#include <QFont>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -12,12 +13,6 @@ class QPrinter;
 class QWidget;
 
 namespace quorvel {
-
-struct FontChoice
-{
-    QFont font;
-    QColor color;
-};
 
 class Dialogs
 {

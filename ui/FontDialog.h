@@ -2,9 +2,10 @@
 // sample in the chosen colours on the display's background. Applying the choice is the window's.
 #pragma once
 
-#include "Dialogs.h"
+#include "FontChoice.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QDialogButtonBox;

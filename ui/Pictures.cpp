@@ -1,7 +1,5 @@
 #include "Pictures.h"
 
-#include "Commands.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
@@ -12,6 +10,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -179,6 +178,16 @@ public:
 };
 
 } // namespace
+
+const char *imagePath(int index)
+{
+    static constexpr std::array<const char *, imageCount> paths = {
+        ":/icons/00-previous", ":/icons/01-next",    ":/icons/02-select", ":/icons/03-random",
+        ":/icons/04-flash",    ":/icons/05-print",   ":/icons/06-save",   ":/icons/07-copy",
+        ":/icons/08-find",     ":/icons/09-weblink", ":/icons/10-online", ":/icons/11-color",
+        ":/icons/12-font",     ":/icons/13-comment", ":/icons/14-about",  ":/icons/15-readme"};
+    return paths.at(static_cast<std::size_t>(index));
+}
 
 QIcon commandImage(int index)
 {

@@ -20,6 +20,10 @@ inline constexpr std::array<int, 4> programIconSizes = {16, 32, 64, 128};
 inline constexpr QSize aboutPictureSize(127, 199);
 inline constexpr std::array<int, 3> aboutPictureRatios = {1, 2, 3};
 
+// How many command images there are.
+constexpr int imageCount = 16;
+// The resource name of command image `index`, less its size and extension.
+const char *imagePath(int index);
 // Command image `index` (see imagePath) at each of its sizes.
 QIcon commandImage(int index);
 // The program's own icon, for its windows.

@@ -44,6 +44,71 @@ constexpr const char *kestraneAddress = "https://kestrane.example.org/";
 constexpr const char *brisoletAddress = "https://brisolet.example.net/";
 constexpr const char *umbrawenAddress = "https://umbrawen.example.com/";
 
+using Handler = void (TForm1::*)(Sender sender);
+
+// The handler of each command of the table (Commands.cpp); nullptr: the entry does nothing. A
+// command added there without a case here is a compiler warning, and our builds make it an error.
+Handler handlerOf(Command id)
+{
+    switch (id) {
+    case Command::Print:
+        return &TForm1::Print1Click;
+    case Command::Save:
+        return &TForm1::Save1Click;
+    case Command::Exit:
+        return &TForm1::Exit1Click;
+    case Command::SelectAll:
+        return &TForm1::Selectall1Click;
+    case Command::Copy:
+        return &TForm1::Copy1Click;
+    case Command::Find:
+        return &TForm1::Find1Click;
+    case Command::Next:
+        return &TForm1::Next1Click;
+    case Command::Previous:
+        return &TForm1::Previous1Click;
+    case Command::Selected:
+        return &TForm1::Selected1Click;
+    case Command::Random:
+        return &TForm1::Random1Click;
+    case Command::Flash:
+        return &TForm1::Flash1Click;
+    case Command::All:
+        return &TForm1::All1Click;
+    case Command::TextColor:
+        return &TForm1::Text1Click;
+    case Command::BackgroundColor:
+        return &TForm1::Background1Click;
+    case Command::DefaultColors:
+        return &TForm1::Default1Click;
+    case Command::Font:
+        return &TForm1::Font1Click;
+    case Command::StayOnTop:
+        return &TForm1::Stayontop1Click;
+    case Command::ToolBar:
+        return &TForm1::Toolbar1Click;
+    case Command::StatusBar:
+        return &TForm1::StatusBar2Click;
+    case Command::HideMenu:
+        return &TForm1::HideMenuClick;
+    case Command::Comment:
+        return nullptr;
+    case Command::About:
+        return &TForm1::About1Click;
+    case Command::ReadMe:
+        return &TForm1::Help2Click;
+    case Command::Kestrane:
+        return &TForm1::Kestrane1Click;
+    case Command::Brisolet:
+        return &TForm1::Brisolet1Click;
+    case Command::Umbrawen:
+        return &TForm1::Umbrawen1Click;
+    case Command::ShowMenu:
+        return &TForm1::ShowMenuClick;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(std::string settingsPath, Dialogs &dialogs, QWidget *parent)
@@ -76,7 +141,10 @@ void TForm1::buildWidgets()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vashendral"));
-    setWindowIcon(programIcon());
+    // The window shows the application's icon. A second icon of its own would have the window
+    // system handed every size of both, and each picture read twice, before the first verse.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(programIcon());
     setMinimumSize(minimumWindowSize);
     setDockNestingEnabled(false);
     m_placement = new WindowPlacement(this);
@@ -125,10 +193,6 @@ void TForm1::buildWidgets()
     // Flash mode paces verses to the millisecond; a coarse timer may be late by 5 per cent.
     m_timer1->setTimerType(Qt::PreciseTimer);
 
-    m_findDialog = new FindDialog(this);
-    m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
-    connect(m_findDialog, &FindDialog::findNext, this, &TForm1::Find);
-
     m_bg->setFocus();
 }
 
@@ -137,7 +201,10 @@ void TForm1::buildCommands()
     installMenuAccessibility();
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_actions = placeCommands(this, {menuBar(), m_toolbar, m_popupMenu}, [this](Handler handler) {
+    m_actions = placeCommands(this, {menuBar(), m_toolbar, m_popupMenu}, [this](Command id) {
+        const Handler handler = handlerOf(id);
+        if (!handler)
+            return;
         // A checkable action turns its own mark over when triggered, before the command has
         // done anything: the marks show the window's state again while the command runs (a
         // question it asks may still be cancelled) and once it is done.
@@ -224,7 +291,8 @@ void TForm1::FormDestroy()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    m_findDialog->close();
+    if (m_findDialog)
+        m_findDialog->close();
     FormDestroy();
     event->accept();
 }
@@ -336,7 +404,7 @@ void TForm1::All1Click(Sender)
 void TForm1::Find1Click(Sender)
 {
     m_reader->showWholeBook();
-    m_findDialog->showAndRaise();
+    findDialog()->showAndRaise();
 }
 
 void TForm1::Find(const QString &text, bool wholeWord, bool matchCase)
@@ -551,6 +619,16 @@ void TForm1::syncCheckMarks()
     set(Command::StatusBar, statusBar()->isVisibleTo(this));
     set(Command::HideMenu, !menuBarShown);
     set(Command::ShowMenu, menuBarShown);
+}
+
+FindDialog *TForm1::findDialog()
+{
+    if (!m_findDialog) {
+        m_findDialog = new FindDialog(this);
+        m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
+        connect(m_findDialog, &FindDialog::findNext, this, &TForm1::Find);
+    }
+    return m_findDialog;
 }
 
 TAboutBox *TForm1::aboutBox()

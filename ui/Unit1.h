@@ -84,7 +84,8 @@ public:
     QToolBar *toolBar() const { return m_toolbar; }
     QTimer *pacingTimer() const { return m_timer1; }
     QMenu *popupMenu() const { return m_popupMenu; }
-    FindDialog *findDialog() const { return m_findDialog; }
+    // The find dialog, made the first time it is wanted: start-up does not need it.
+    FindDialog *findDialog();
     QtAnnouncer *announcer() const { return m_announcer; }
     // The About box, made the first time it is wanted: start-up does not need it.
     TAboutBox *aboutBox();

@@ -660,6 +660,22 @@ private slots:
         }
     }
 
+    // Start-up builds nothing the first verse does not need: no dialog before it is asked for, no
+    // printer before the first print, and one icon, the application's, for the window system.
+    void startUpBuildsNothingUnseen()
+    {
+        TForm1 &form = open();
+        QVERIFY(form.findChildren<FindDialog *>().isEmpty());
+        QVERIFY(form.findChildren<TAboutBox *>().isEmpty());
+        QVERIFY(!form.printer());
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(form.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+        type(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(form.findChildren<FindDialog *>().size(), 1);
+        QVERIFY(form.findDialog()->isVisible());
+    }
+
     void aboutBoxHasItsLayout()
     {
         TForm1 &form = open();
