@@ -266,7 +266,8 @@ private slots:
         QTest::newRow("enter steps forward")
             << QList<int>{Qt::Key_Home, Qt::Key_Return} << QStringLiteral("I,2");
         QTest::newRow("the keypad's enter steps forward")
-            << QList<int>{Qt::Key_Home, Qt::Key_Enter | Qt::KeypadModifier}
+            << QList<int>{Qt::Key_Home,
+                          QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter).toCombined()}
             << QStringLiteral("I,2");
         QTest::newRow("space steps forward")
             << QList<int>{Qt::Key_Home, Qt::Key_Space} << QStringLiteral("I,2");

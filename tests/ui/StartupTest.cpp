@@ -125,7 +125,7 @@ void StartupTest::endsAtOnceWhenTheSessionEndsIt()
         for (const int signalNumber : endingSignals) {
             if (reader.state() == QProcess::Running)
                 ::kill(static_cast<pid_t>(reader.processId()), signalNumber);
-            ended = reader.waitForFinished(3000);
+            ended = reader.state() == QProcess::NotRunning || reader.waitForFinished(3000);
         }
     }
     if (!ended) {
