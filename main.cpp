@@ -24,11 +24,14 @@ int main(int argc, char *argv[])
             quorvel::settingsFilePath(QCoreApplication::applicationDirPath().toStdString());
         quorvel::QtDialogs dialogs;
         quorvel::TForm1 form(settingsPath, dialogs);
-        // A logout or a service manager ends the reader as its close box does.
-        const quorvel::SessionEnd sessionEnd(form);
+        // A logout or a service manager ends the reader as its close box does, but for a failed
+        // save, which goes to standard error, where the journal keeps it.
+        const quorvel::SessionEnd sessionEnd([&form] { form.endSession(); });
         quorvel::reportFirstPaint(form.mainDisplay()->viewport());
         form.show();
-        return QApplication::exec();
+        const int status = QApplication::exec();
+        // Whoever started the reader learns from the status that its settings were not saved.
+        return form.settingsSaveFailed() ? 1 : status;
     } catch (const std::exception &error) {
         // The reader sees why; whoever started the program learns from the status that it failed.
         QMessageBox::critical(nullptr, quorvel::TForm1::applicationTitle(),

@@ -21,3 +21,24 @@ await_server() {
     done
     "$@"
 }
+
+# end_program PID [SECONDS]: ends a program this script started, as a session ends it (SIGTERM),
+# and waits up to SECONDS (10) for it. One still running then is killed and the call fails: a
+# test must never leave a program running, nor pass over one that would not end. The program's
+# status is left in ended_status.
+end_program() {
+    local pid="$1" bound="${2:-10}"
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq $((bound * 10))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo "FAIL: the program (pid $pid) was still running $bound s after SIGTERM: killed" >&2
+        return 1
+    fi
+    ended_status=0
+    wait "$pid" 2>/dev/null || ended_status=$?
+}

@@ -22,6 +22,10 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
+echo "== The same tests as an ordinary user, who is held to the permissions as readers are"
+bash "$root/scripts/as-ordinary-user.sh" "$root/build" \
+    ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
+
 echo "== Printing with a print server and a default printer, as on most desktops"
 bash "$root/scripts/with-cups.sh" ctest --test-dir "$root/build" --output-on-failure \
     -R '^(HostileInputTest|ReaderCommandsTest|PrintingTest)$'

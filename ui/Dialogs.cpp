@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -89,6 +90,15 @@ std::optional<QString> QtDialogs::setUpPrinter(QWidget *parent, QPrinter &printe
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    // The dialog hands the printer the name picked in its list, and the printer keeps the one it
+    // had when that name no longer names a queue (a printer removed while the dialog was open):
+    // what the printer holds then says nothing of the reader's choice. The list does; its last
+    // entry is the PDF file.
+    if (const auto *list = dialog.findChild<QComboBox *>(QStringLiteral("printers"))) {
+        if (list->currentIndex() == list->count() - 1)
+            return QString();
+        return list->currentText();
+    }
     return printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
 }
 

@@ -32,8 +32,9 @@ public:
     virtual std::optional<FontChoice> chooseFont(QWidget *parent, const FontChoice &initial,
                                                  const QColor &background) = 0;
     // Asks where and how to print and sets the printer up for the answer. Returns the name of
-    // the printer the user chose (empty for a file), nothing on cancel. A name that names no
-    // queue leaves the printer as it was, so only the caller can tell that it is not the one.
+    // the printer the user chose (empty for a file), nothing on cancel: the name picked, never
+    // the printer's own, since a name that names no queue (any more) leaves the printer as it
+    // was, and only the caller can then tell that it is not the one.
     virtual std::optional<QString> setUpPrinter(QWidget *parent, QPrinter &printer) = 0;
     virtual void showModal(QWidget *dialog) = 0;
     // Hands a file or web address to the desktop's default handler; false when the desktop has

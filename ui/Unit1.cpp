@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <iostream>
 
 namespace quorvel {
 
@@ -221,7 +222,11 @@ template <class Body> void TForm1::guarded(Body &&body)
     try {
         body();
     } catch (const std::exception &error) {
-        m_dialogs.message(this, applicationTitle(), QString::fromStdString(error.what()));
+        if (m_sessionEnding)
+            std::cerr << qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                      << ": " << error.what() << std::endl;
+        else
+            m_dialogs.message(this, applicationTitle(), QString::fromStdString(error.what()));
     }
 }
 
@@ -286,7 +291,20 @@ void TForm1::FormDestroy()
     if (m_saved)
         return;
     m_saved = true;
-    guarded([&] { SaveSettings(m_settingsPath, gatherSettings()); });
+    guarded([&] {
+        try {
+            SaveSettings(m_settingsPath, gatherSettings());
+        } catch (...) {
+            m_saveFailed = true;
+            throw;
+        }
+    });
+}
+
+void TForm1::endSession()
+{
+    m_sessionEnding = true;
+    close();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

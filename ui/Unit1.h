@@ -100,6 +100,12 @@ public:
 
     // What the settings file would get if the window closed now.
     Settings gatherSettings() const;
+    // Closes the window for a session that ends it (a logout, a signal), where nobody may be
+    // there to answer: a failure, a failed save of the settings among them, is told on standard
+    // error in place of a notice.
+    void endSession();
+    // Whether the settings could not be saved when the window closed.
+    bool settingsSaveFailed() const { return m_saveFailed; }
 
     // The application's title: the executable's name, first letter capital, the rest small.
     static QString applicationTitle();
@@ -163,6 +169,8 @@ private:
 
     bool m_forwardingKey = false;
     bool m_saved = false;
+    bool m_saveFailed = false;
+    bool m_sessionEnding = false;
     bool m_stayOnTopAsRead = true;
     WindowPlacement *m_placement = nullptr;
 };

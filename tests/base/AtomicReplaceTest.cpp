@@ -9,11 +9,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -108,6 +111,63 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteProtection{"writable_but_not_readable", 0200, false, true},
                       WriteProtection{"writable_file_behind_a_link", 0600, true, true}),
     [](const ::testing::TestParamInfo<WriteProtection> &row) { return row.param.name; });
+
+// The same rows for an ordinary user, whom the system itself holds to the permissions, as every
+// reader is. Run by the superuser, the check runs in a child process that has become "nobody".
+TEST_P(WriteProtectedFiles, areLeftAsTheyWereForAnOrdinaryUser)
+{
+    const WriteProtection &row = GetParam();
+    const std::string file = m_dir.file("Quorvel.ini");
+    writeText(file, "[Quorvel]\r\nHeight=300\r\n");
+    std::string path = file;
+    if (row.throughALink) {
+        path = m_dir.file("link.ini");
+        std::filesystem::create_symlink(file, path);
+    }
+    const bool superuser = ::geteuid() == 0;
+    const struct passwd *nobody = superuser ? ::getpwnam("nobody") : nullptr;
+    if (superuser && !nobody)
+        GTEST_SKIP() << "the superuser can only take an ordinary user's part as \"nobody\", "
+                        "and this system has none";
+    if (nobody) {
+        for (const std::string &owned : {m_dir.path(), file})
+            ASSERT_EQ(::chown(owned.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ::chmod(m_dir.path().c_str(), 0700);
+    }
+    ::chmod(file.c_str(), row.mode);
+
+    // 0: replaced or refused as the row says; 1: the other way round; 2: could not become nobody.
+    const auto attempt = [&] {
+        try {
+            replaceFileContents(path, "new");
+            return row.replaced ? 0 : 1;
+        } catch (const std::system_error &) {
+            return row.replaced ? 1 : 0;
+        }
+    };
+    int outcome = 0;
+    if (nobody) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0)
+                ::_exit(2);
+            ::_exit(attempt());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        outcome = WEXITSTATUS(status);
+        ASSERT_NE(outcome, 2) << "the child could not become nobody";
+    } else {
+        outcome = attempt();
+    }
+    EXPECT_EQ(outcome, 0) << (row.replaced ? "refused" : "replaced");
+    EXPECT_EQ(modeOf(file), row.mode);
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(readText(file), row.replaced ? "new" : "[Quorvel]\r\nHeight=300\r\n");
+}
 
 TEST_F(AtomicReplace, newFileFollowsTheUmask)
 {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Ends the reader the ways a session does, after the reader resized its window: SIGTERM (a logout
-# or a service manager), SIGHUP (a closed terminal), SIGINT (Ctrl+C), two signals at once, and a
-# signal while a question is open. Each must end it as its close box does: the settings file
-# written once, with the new size, and exit status 0.
+# or a service manager), SIGHUP (a closed terminal), SIGINT (Ctrl+C), and a signal while a question
+# is open. Each must end it as its close box does: the settings file written once, with the new
+# size, and exit status 0. A second signal ends it at once (status 130 for SIGINT) unless the
+# first had already ended it; a settings file it may not write ends it with status 1 and the
+# reason in its output, at once, with no notice waiting for an answer.
 # Needs DISPLAY: a real X server with a window manager.
 # Usage: session_end_check.sh PROGRAM WORK_DIR
 set -euo pipefail
@@ -15,8 +17,9 @@ rows=(
     "a logout sends TERM|TERM|"
     "a closed terminal sends HUP|HUP|"
     "Ctrl+C sends INT|INT|"
-    "a second signal while closing|TERM INT|"
+    "a second signal ends it at once|TERM INT|"
     "TERM with the Select Verse question open|TERM|s"
+    "TERM with the settings unwritable|TERM|"
 )
 
 failures=0
@@ -26,6 +29,11 @@ for row in "${rows[@]}"; do
     start_reader "$program" "$work" \
         '[Quorvel]\nHeight=300\nWidth=500\nTop=40\nLeft=40\nStay on Top=0\n'
     before="$(cat "$work/Quorvel.ini")"
+    unwritable=no
+    if [[ "$name" == *unwritable* ]]; then
+        unwritable=yes
+        chmod 444 "$work/Quorvel.ini"
+    fi
 
     # Every finished save renames its temporary file over the settings file.
     inotifywait -m -e moved_to,close_write --format '%e %f' "$work" >"$work/writes" \
@@ -69,10 +77,20 @@ for row in "${rows[@]}"; do
     echo "   before: $(echo "$before" | tr '\n' ' ')"
     echo "   after:  $(echo "$after" | tr '\n' ' ')"
     problems=()
-    [ "$status" = "exit status 0" ] || problems+=("ended with $status")
-    [ "$saves" = 1 ] || problems+=("saved $saves times")
-    grep -qx 'Width=500' <<<"$after" && problems+=("the new width was not saved")
-    grep -qx 'Font Name=.*' <<<"$after" || problems+=("the look was not saved")
+    if [ "$unwritable" = yes ]; then
+        [ "$status" = "exit status 1" ] || problems+=("ended with $status")
+        [ "$after" = "$before" ] || problems+=("the settings file changed")
+        grep -q "Unable to write to $work/Quorvel.ini" "$work/reader.log" ||
+            problems+=("the reason is not in its output")
+    elif [[ "$signals" == *" "* ]] && [ "$status" = "exit status 130" ]; then
+        [ "$saves" = 0 ] || problems+=("saved $saves times, though ended at once")
+        [ "$after" = "$before" ] || problems+=("the settings file changed")
+    else
+        [ "$status" = "exit status 0" ] || problems+=("ended with $status")
+        [ "$saves" = 1 ] || problems+=("saved $saves times")
+        grep -qx 'Width=500' <<<"$after" && problems+=("the new width was not saved")
+        grep -qx 'Font Name=.*' <<<"$after" || problems+=("the look was not saved")
+    fi
     if [ ${#problems[@]} -gt 0 ]; then
         echo "FAIL: $name: ${problems[*]}" >&2
         failures=$((failures + 1))
@@ -81,4 +99,4 @@ for row in "${rows[@]}"; do
 done
 trap - EXIT
 [ "$failures" -eq 0 ] || exit 1
-echo "every ending signal saved the settings once and ended with status 0"
+echo "every ending signal ended the reader at once, saving the settings where it could"

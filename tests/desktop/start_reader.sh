@@ -14,7 +14,10 @@ start_reader() {
     # Started as a desktop starts a program: a shell's background job would ignore SIGINT.
     (cd "$work" && exec env --default-signal ./quorvel >"$work/reader.log" 2>&1) &
     reader_pid=$!
-    trap 'kill "$reader_pid" 2>/dev/null || true' EXIT
+    # A reader that does not end within five seconds of SIGTERM is killed, never left running.
+    trap 'kill "$reader_pid" 2>/dev/null && for _ in $(seq 50); do
+        kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$reader_pid" 2>/dev/null || true' EXIT
     reader_window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$reader_pid" \
         --name '^Vashendral$' | head -n 1)" || true
     if [ -z "$reader_window" ]; then

@@ -4,6 +4,7 @@
 # settings file in the user's configuration folder; then removes the scratch root.
 # Usage: package_check.sh BUILD_DIR WORK_DIR APP_ID
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/servers.sh"
 build="$1" work="$2" app_id="$3"
 
 fail() {
@@ -13,7 +14,7 @@ fail() {
 
 program_pid=""
 cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$program_pid" ]; then end_program "$program_pid" || true; fi
     rm -rf "$work/root"
 }
 trap cleanup EXIT
@@ -94,9 +95,9 @@ done
 echo "verse on show: $seen"
 [ ! -e "$root/usr/bin/Quorvel.ini" ] || fail "a settings file appeared beside the program"
 
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
+end_program "$program_pid" || fail "the program did not end on SIGTERM"
 program_pid=""
+echo "the program ended on SIGTERM with status $ended_status"
 chmod -R u+w "$root"
 rm -rf "$root"
 [ ! -e "$root" ] || fail "the scratch root could not be removed"

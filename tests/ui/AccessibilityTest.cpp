@@ -8,8 +8,10 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -17,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -86,6 +89,37 @@ enum class Way
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
+
+// Holds every key press and release of Alt a widget gets from the window system and hands it
+// over again a moment later, as a screen reader that listens to the keyboard makes Qt do.
+class LateKeys final : public QObject
+{
+public:
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool keyEvent =
+            event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (!keyEvent || !event->spontaneous() || !watched->isWidgetType())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Alt)
+            return false;
+        QPointer<QObject> receiver = watched;
+        const QEvent::Type type = key->type();
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        QTimer::singleShot(20, this, [this, receiver, type, modifiers] {
+            if (!receiver)
+                return;
+            QKeyEvent late(type, Qt::Key_Alt, modifiers);
+            QCoreApplication::sendEvent(receiver, &late);
+            ++delivered;
+        });
+        return true;
+    }
+};
 
 class AccessibilityTest : public quorvel::testing_support::WindowFixture
 {
@@ -263,6 +297,74 @@ private slots:
 
         QTest::keyClick(window, Qt::Key_Alt);
         QTRY_VERIFY(!options->isVisible());
+    }
+
+    // A menu on show closes on Alt also when a screen reader listens, which delivers every key
+    // press once it has answered: only the shortcut check comes at once. However the menu came
+    // on show, and whatever keys went up since.
+    void aMenuOnShowClosesOnAltDeliveredLate()
+    {
+        open();
+        QMenu *options = menuAt(QStringLiteral("&Options"));
+        QVERIFY(options);
+        QWindow *window = m_form->windowHandle();
+        // The first menu comes and goes by Alt+O and Escape, keys going up in between.
+        QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(options->isVisible());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!options->isVisible());
+
+        m_form->menuBar()->setActiveAction(options->menuAction());
+        QTRY_VERIFY(options->isVisible());
+        LateKeys screenReader;
+        qApp->installEventFilter(&screenReader);
+        QTest::keyClick(window, Qt::Key_Alt);
+        QTRY_VERIFY(screenReader.delivered >= 1);
+        QTRY_VERIFY(!options->isVisible());
+    }
+
+    // A reader away from the window hears, on coming back, the newest command's words: not
+    // what earlier ones left waiting.
+    void aReaderComingBackHearsOnlyTheNewestWords()
+    {
+        QWidget window;
+        auto *announcer = new QtAnnouncer(&window, new QWidget(&window), new QWidget(&window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!window.isActiveWindow());
+        QSignalSpy spoken(announcer, &QtAnnouncer::spoken);
+        announcer->announce("I,1 The first");
+        QCoreApplication::processEvents();
+        announcer->announce("I,2 The second");
+        QCoreApplication::processEvents();
+        QCOMPARE(spoken.size(), 0);
+
+        QApplication::setActiveWindow(&window);
+        QTRY_COMPARE(spoken.size(), 1);
+        QCOMPARE(spoken.at(0).at(0).toString(), QStringLiteral("I,2 The second."));
+    }
+
+    // Two announcements in a row go to the two notifications in turn, so that a screen reader
+    // that reads a name late still finds the older words where they were.
+    void theTwoNotificationsTakeTurns()
+    {
+        QWidget window;
+        auto *announcer = new QtAnnouncer(&window, new QWidget(&window), new QWidget(&window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QTRY_VERIFY(window.isActiveWindow());
+        QList<QWidget *> carriers;
+        for (const char *words : {"I,1 The first", "I,2 The second", "I,3 The third"}) {
+            announcer->announce(words);
+            QCoreApplication::processEvents();
+            carriers << announcer->notification();
+        }
+        QVERIFY(carriers[0] != carriers[1]);
+        QCOMPARE(carriers[2], carriers[0]);
+        QCOMPARE(carriers[1]->accessibleName(), QStringLiteral("I,2 The second."));
+        QCOMPARE(carriers[0]->accessibleName(), QStringLiteral("I,3 The third."));
     }
 
     void theVerseOnShowIsReadable()

@@ -10,6 +10,8 @@
 #include "Settings.h"
 #include "Unit1.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -88,6 +91,15 @@ int printJobCount()
     if (!lpstat.waitForFinished(15000) || lpstat.exitCode() != 0)
         return -1;
     return int(lpstat.readAllStandardOutput().count('\n'));
+}
+
+// Changes the print server's queues; whether the server agreed.
+bool lpadmin(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("lpadmin"), arguments);
+    return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 // The lines of a text, without their line ends.
@@ -515,6 +527,65 @@ private slots:
             QCOMPARE(printJobCount(), jobsBefore);
         form.action(Command::Next)->trigger();
         QCOMPARE(form.display().lines().size(), std::size_t{1});
+        QVERIFY(form.isVisible());
+    }
+
+    void aPrinterRemovedWhileTheDialogIsOpenPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("queue");
+        // The real print dialog hands the printer the picked name, which it ignores, when the
+        // queue is gone; and it counts the queues again, so that the entry of the last one can
+        // turn into its print-to-file entry.
+        QTest::newRow("the printer listed before the default one") << QStringLiteral("Atelier");
+        QTest::newRow("the printer listed last") << QStringLiteral("Zinc");
+    }
+
+    void aPrinterRemovedWhileTheDialogIsOpenPrintsNothing()
+    {
+        QFETCH(QString, queue);
+        if (!qEnvironmentVariableIsSet("QUORVEL_TEST_PRINTOUT"))
+            QSKIP("Needs the private print server of scripts/with-cups.sh: it adds and removes a "
+                  "queue there.");
+        QVERIFY(lpadmin({QStringLiteral("-p"), queue, QStringLiteral("-v"),
+                         QStringLiteral("file:///dev/null"), QStringLiteral("-P"),
+                         QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"),
+                         QStringLiteral("-E")}));
+        const auto removeQueue = qScopeGuard([&] { lpadmin({QStringLiteral("-x"), queue}); });
+        TForm1 &form = open();
+        const int jobsBefore = printJobCount();
+
+        // The reader picks the queue in the real dialog; it goes from the server before OK.
+        QtDialogs realDialogs;
+        bool picked = false;
+        QTimer reader;
+        reader.setInterval(50);
+        connect(&reader, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *list =
+                dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+            if (!list)
+                return;
+            reader.stop();
+            const int index = list->findText(queue);
+            if (index >= 0) {
+                list->setCurrentIndex(index);
+                picked = lpadmin({QStringLiteral("-x"), queue});
+            }
+            dialog->accept();
+        });
+        reader.start();
+        m_dialogs->answerPrinter = [&](QWidget *parent, QPrinter &printer) {
+            return realDialogs.setUpPrinter(parent, printer);
+        };
+        form.action(Command::Print)->trigger();
+        reader.stop();
+
+        QVERIFY2(picked, "the queue was not in the print dialog's list, or could not be removed");
+        QCOMPARE(m_dialogs->messages.size(), std::size_t(1));
+        const QString expected = QStringLiteral("No printer named \"%1\" is available").arg(queue);
+        QVERIFY2(m_dialogs->messages.back().text.startsWith(expected),
+                 qPrintable(m_dialogs->messages.back().text));
+        QCOMPARE(printJobCount(), jobsBefore);
         QVERIFY(form.isVisible());
     }
 };

@@ -60,12 +60,16 @@ private slots:
             << int(Qt::Key_Shift) << none << 50u << x11 << vk::Shift;
         QTest::newRow("fr: A at the place of Q") << int(Qt::Key_A) << none << 24u << x11 << 65;
         QTest::newRow("Enter") << int(Qt::Key_Return) << none << 36u << x11 << vk::Enter;
+        QTest::newRow("the keypad's Enter is Enter")
+            << int(Qt::Key_Enter) << keypad << 104u << x11 << vk::Enter;
 
         // Where the platform tells no places, the key Qt reports decides.
         QTest::newRow("no places: 3") << int(Qt::Key_3) << none << 0u << unknown << 51;
         QTest::newRow("no places: \" carries no digit")
             << int(Qt::Key_QuoteDbl) << none << 12u << unknown << vk::Other;
         QTest::newRow("no places: keypad 5") << int(Qt::Key_5) << keypad << 0u << unknown << 101;
+        QTest::newRow("no places: the keypad's Enter is Enter")
+            << int(Qt::Key_Enter) << keypad << 0u << unknown << vk::Enter;
     }
     void keyGivesItsCode()
     {

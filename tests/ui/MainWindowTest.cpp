@@ -265,6 +265,10 @@ private slots:
         QTest::addColumn<QString>("shows");
         QTest::newRow("enter steps forward")
             << QList<int>{Qt::Key_Home, Qt::Key_Return} << QStringLiteral("I,2");
+        QTest::newRow("the keypad's enter steps forward")
+            << QList<int>{Qt::Key_Home,
+                          QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter).toCombined()}
+            << QStringLiteral("I,2");
         QTest::newRow("space steps forward")
             << QList<int>{Qt::Key_Home, Qt::Key_Space} << QStringLiteral("I,2");
         QTest::newRow("page down steps forward")
@@ -287,7 +291,8 @@ private slots:
         QFETCH(QString, shows);
         open();
         for (const int key : keys)
-            type(static_cast<Qt::Key>(key));
+            type(static_cast<Qt::Key>(key & ~Qt::KeyboardModifierMask),
+                 Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         QCOMPARE(QString::fromStdString(shownReference()), shows);
     }
 

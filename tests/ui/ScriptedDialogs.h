@@ -70,12 +70,15 @@ public:
         return fontAnswer;
     }
 
-    std::optional<QString> setUpPrinter(QWidget *, QPrinter &printer) override
+    std::optional<QString> setUpPrinter(QWidget *parent, QPrinter &printer) override
     {
         ++printDialogs;
         printerTargetsOffered.append(printer.outputFileName());
+        if (answerPrinter)
+            return answerPrinter(parent, printer);
         if (printOnPrinter) {
-            // As the print dialog does: its list offers the default printer first.
+            // As the print dialog does: its list offers the default printer first. The printer
+            // keeps the printer it had when the name names no queue, as the real one does.
             const QString name =
                 printOnPrinter->isEmpty() ? QPrinterInfo::defaultPrinterName() : *printOnPrinter;
             printer.setOutputFileName(QString());
@@ -127,6 +130,8 @@ public:
     // When set, the print dialog is answered with this printer in place of printToFile; an empty
     // name chooses the default printer.
     std::optional<QString> printOnPrinter;
+    // When set, answers in place of both, for instance through the real print dialog.
+    std::function<std::optional<QString>(QWidget *, QPrinter &)> answerPrinter;
     std::vector<QWidget *> modalShown;
     std::function<void(QWidget *)> onShowModal;
     std::vector<QUrl> opened;

@@ -1,11 +1,13 @@
 // The reader ended by its session rather than by its close box: a signal from a logout, a closed
-// terminal or Ctrl+C, and the application told to quit. Each closes the window, which saves.
+// terminal or Ctrl+C, and the application told to quit. Each closes the window, which saves, and
+// nothing waits for an answer.
 #include "WindowFixture.h"
 
 #include "SessionEnd.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -38,6 +40,11 @@ class SessionEndTest : public quorvel::testing_support::WindowFixture
     Q_OBJECT
 
     std::unique_ptr<SessionEnd> m_sessionEnd;
+
+    void takeTheEndingSignals()
+    {
+        m_sessionEnd = std::make_unique<SessionEnd>([this] { m_form->endSession(); });
+    }
 
     // A window whose reader hid the tool bar, a change only a save keeps.
     void openAndChange()
@@ -75,7 +82,7 @@ private slots:
         if (ignoredByStarter)
             setDisposition(signalNumber, SIG_IGN);
         openAndChange();
-        m_sessionEnd = std::make_unique<SessionEnd>(*m_form);
+        takeTheEndingSignals();
 
         ::raise(signalNumber);
         if (ignoredByStarter) {
@@ -88,11 +95,50 @@ private slots:
         QVERIFY(readSettings().contains("\nTool Bar=0\n"));
     }
 
+    void aSecondSignalEndsTheProgramAtOnce()
+    {
+        setDisposition(SIGHUP, SIG_IGN);
+        open();
+        takeTheEndingSignals();
+        // Nothing of the first signal's ending has run yet: the event loop has not looked. A
+        // second signal from now on ends the program by its default action, not by asking again.
+        ::raise(SIGTERM);
+        QVERIFY(m_form->isVisible());
+        QVERIFY(dispositionOf(SIGTERM) == SIG_DFL);
+        QVERIFY(dispositionOf(SIGINT) == SIG_DFL);
+        QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
+        QTRY_VERIFY(!m_form->isVisible());
+    }
+
+    void aFailedSaveAtTheEndOpensNoNotice()
+    {
+        openAndChange();
+        // A settings file nobody may write is refused, for the superuser too.
+        QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::ReadGroup));
+        takeTheEndingSignals();
+        ::raise(SIGTERM);
+        QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(m_form->settingsSaveFailed());
+        QCOMPARE(m_dialogs->messages.size(), std::size_t(0));
+        QCOMPARE(readSettings(), QByteArray("[Quorvel]\nStay on Top=0\n"));
+    }
+
+    void aFailedSaveByTheCloseBoxIsShown()
+    {
+        openAndChange();
+        QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner | QFile::ReadGroup));
+        takeTheEndingSignals();
+        m_form->close();
+        QVERIFY(m_form->settingsSaveFailed());
+        QCOMPARE(m_dialogs->messages.size(), std::size_t(1));
+        QVERIFY(m_dialogs->messages[0].text.startsWith(QStringLiteral("Unable to write to ")));
+    }
+
     void signalsGoBackToTheirDefaultsAfterwards()
     {
         setDisposition(SIGHUP, SIG_IGN);
         open();
-        m_sessionEnd = std::make_unique<SessionEnd>(*m_form);
+        takeTheEndingSignals();
         QVERIFY(dispositionOf(SIGTERM) != SIG_DFL);
         m_sessionEnd.reset();
         QVERIFY(dispositionOf(SIGTERM) == SIG_DFL);
@@ -111,7 +157,7 @@ private slots:
     {
         QFETCH(bool, orderedBySession);
         openAndChange();
-        m_sessionEnd = std::make_unique<SessionEnd>(*m_form);
+        takeTheEndingSignals();
         QTimer::singleShot(0, qApp, [orderedBySession] {
             if (orderedBySession) {
                 QEvent quit(QEvent::Quit);

@@ -1,6 +1,7 @@
 // The reader started as a whole process, as a user starts it: what it has loaded by the time its
 // first verse is painted. Neither the print system nor anything that reads SVG or guesses a
-// picture's format belongs there: the icons are PNG files drawn when the program was built.
+// picture's format belongs there: the icons are PNG files drawn when the program was built. And
+// how it ends when its session ends it, with nobody there to answer.
 #include "FirstPaintProbe.h"
 
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <vector>
 
 namespace {
 
@@ -19,8 +23,13 @@ private slots:
     void initTestCase();
     void loadsNothingTheFirstVerseDoesNotNeed_data();
     void loadsNothingTheFirstVerseDoesNotNeed();
+    void endsAtOnceWhenTheSessionEndsIt_data();
+    void endsAtOnceWhenTheSessionEndsIt();
 
 private:
+    // Starts the copy of the reader and waits for its first verse on the screen.
+    void start(QProcess &reader);
+
     QTemporaryDir m_dir;
     QString m_program;
 };
@@ -47,15 +56,11 @@ void StartupTest::loadsNothingTheFirstVerseDoesNotNeed_data()
     QTest::newRow("no SVG library") << QStringLiteral("/libQt6Svg.so");
 }
 
-void StartupTest::loadsNothingTheFirstVerseDoesNotNeed()
+void StartupTest::start(QProcess &reader)
 {
-    QFETCH(QString, forbidden);
-
-    QProcess reader;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(quorvel::firstPaintProbeVariable), QStringLiteral("1"));
     reader.setProcessEnvironment(environment);
-    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reader.start(m_program, {});
     QVERIFY2(reader.waitForStarted(10000), qPrintable(reader.errorString()));
 
@@ -64,6 +69,20 @@ void StartupTest::loadsNothingTheFirstVerseDoesNotNeed()
            reader.waitForReadyRead(20000))
         output += reader.readAllStandardOutput();
     QVERIFY2(output.contains("first-paint"), "the reader never painted its first verse");
+}
+
+void StartupTest::loadsNothingTheFirstVerseDoesNotNeed()
+{
+    QFETCH(QString, forbidden);
+
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start(reader);
+    if (QTest::currentTestFailed()) {
+        reader.kill();
+        reader.waitForFinished(10000);
+        return;
+    }
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(reader.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
@@ -75,6 +94,53 @@ void StartupTest::loadsNothingTheFirstVerseDoesNotNeed()
     QVERIFY(loaded.contains(QStringLiteral("libQt6Widgets")));
     for (const QStringView line : QStringView(loaded).split(QLatin1Char('\n')))
         QVERIFY2(!line.contains(forbidden), qPrintable(line.toString()));
+}
+
+void StartupTest::endsAtOnceWhenTheSessionEndsIt_data()
+{
+    QTest::addColumn<std::vector<int>>("endingSignals");
+    QTest::newRow("SIGTERM with the settings unwritable") << std::vector<int>{SIGTERM};
+    QTest::newRow("SIGTERM again while the first one ends it")
+        << std::vector<int>{SIGTERM, SIGTERM};
+}
+
+void StartupTest::endsAtOnceWhenTheSessionEndsIt()
+{
+    QFETCH(std::vector<int>, endingSignals);
+
+    // A settings file with no write permission is refused to every user, the superuser too, as
+    // a read-only folder or a full disk refuses it.
+    const QString settings = m_dir.filePath(QStringLiteral("Quorvel.ini"));
+    QFile::remove(settings);
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Quorvel]\nStay on Top=0\n");
+    file.close();
+    QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup));
+
+    QProcess reader;
+    start(reader);
+    bool ended = false;
+    if (!QTest::currentTestFailed()) {
+        for (const int signalNumber : endingSignals) {
+            if (reader.state() == QProcess::Running)
+                ::kill(static_cast<pid_t>(reader.processId()), signalNumber);
+            ended = reader.state() == QProcess::NotRunning || reader.waitForFinished(3000);
+        }
+    }
+    if (!ended) {
+        reader.kill();
+        reader.waitForFinished(10000);
+    }
+    QVERIFY2(ended, "the reader was still running 3 s after its last ending signal");
+    const bool failed = reader.exitStatus() == QProcess::CrashExit || reader.exitCode() != 0;
+    QVERIFY2(failed, "the settings were not saved, yet the reader ended with status 0");
+    if (endingSignals.size() == 1) {
+        QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+        const QString errors = QString::fromLocal8Bit(reader.readAllStandardError());
+        QVERIFY2(errors.contains(QStringLiteral("Unable to write to ") + settings),
+                 qPrintable(errors));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 # unchanged every time.
 # Usage: reader_cycles.sh PROGRAM WORK_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/servers.sh"
 program="$1" work="$2"
 rm -rf "$work"
 mkdir -p "$work/home"
@@ -30,9 +31,8 @@ for run in 1 2 3; do
         echo "FAIL: run $run: the first verse was never painted" >&2
         exit 1
     fi
-    kill -TERM "$pid"
-    status=0
-    wait "$pid" || status=$?
+    end_program "$pid" || exit 1
+    status="$ended_status"
     if [ "$status" -ne 0 ]; then
         cat "$work/reader.log" >&2
         echo "FAIL: run $run: the reader ended with status $status" >&2

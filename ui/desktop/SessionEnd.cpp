@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -10,28 +9,41 @@
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvel {
 
 namespace {
 
 // Written by the signal handler, which may run at any moment and may only do async-signal-safe
-// things: one write to a non-blocking socket.
+// things: one write to a non-blocking socket, and sigaction().
 volatile std::sig_atomic_t signalSocket = -1;
 
 extern "C" void onEndingSignal(int signalNumber)
 {
     const int savedErrno = errno;
     const char byte = static_cast<char>(signalNumber);
-    // A full socket already holds a request to close; this one adds nothing.
+    // A full socket already holds a request to end; this one adds nothing.
     if (::write(signalSocket, &byte, 1) < 0) {
+    }
+    // The ending may hang (a modal window, a print job, a save to a stalled disk), and whoever
+    // sends a second signal has stopped waiting: from now on each ending signal this handler took
+    // does what it does by default, which is to end the program at once.
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (const int ending : SessionEnd::endingSignals) {
+        struct sigaction current = {};
+        if (::sigaction(ending, nullptr, &current) == 0 && current.sa_handler == onEndingSignal)
+            ::sigaction(ending, &byDefault, nullptr);
     }
     errno = savedErrno;
 }
 
 } // namespace
 
-SessionEnd::SessionEnd(QWidget &window, QObject *parent) : QObject(parent), m_window(window)
+SessionEnd::SessionEnd(std::function<void()> endSession, QObject *parent)
+    : QObject(parent), m_endSession(std::move(endSession))
 {
     if (signalSocket != -1)
         throw std::logic_error("only one window at a time can take the ending signals");
@@ -56,7 +68,7 @@ SessionEnd::SessionEnd(QWidget &window, QObject *parent) : QObject(parent), m_wi
     }
 
     // The session manager's order to end, and any other way out of the event loop, ends here.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionEnd::closeWindow);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionEnd::end);
 }
 
 SessionEnd::~SessionEnd()
@@ -76,20 +88,23 @@ SessionEnd::~SessionEnd()
 
 void SessionEnd::readSignals()
 {
-    // Every signal that came since the last look is taken at once: a second one while the
-    // window closes asks for nothing more.
+    // Signals that came together, before the event loop looked, ask for one ending.
     char bytes[64];
     while (::read(m_sockets[1], bytes, sizeof bytes) > 0) {
     }
-    closeWindow();
+    end();
 }
 
-void SessionEnd::closeWindow()
+void SessionEnd::end()
 {
-    if (m_closing)
+    if (m_ending)
         return;
-    m_closing = true;
-    m_window.close();
+    m_ending = true;
+    m_endSession();
+    // A question or a notice left open would keep its own event loop running, and the program
+    // with it, with nobody there to answer. Every running loop ends now, and a loop begun after
+    // this one returns at once.
+    QCoreApplication::exit(0);
 }
 
 } // namespace quorvel

@@ -1,14 +1,14 @@
-// Closes the main window, as its close box does, when the session ends the reader: on SIGTERM,
-// SIGHUP or SIGINT, and when the application is told to quit. What closing saves is the window's.
+// Ends the reader when its session ends it: on SIGTERM, SIGHUP or SIGINT, and when the application
+// is told to quit. Nothing then waits for an answer; what ending saves, and how, is the window's.
 #pragma once
 
 #include <QObject>
 
 #include <array>
 #include <csignal>
+#include <functional>
 
 class QSocketNotifier;
-class QWidget;
 
 namespace quorvel {
 
@@ -20,9 +20,11 @@ public:
     // The signals a logout, a service manager or a terminal sends to end a program.
     static constexpr std::array<int, 3> endingSignals = {SIGTERM, SIGHUP, SIGINT};
 
-    // Takes over the ending signals for this window until destroyed, but for those its starter
-    // chose to ignore. One at a time.
-    explicit SessionEnd(QWidget &window, QObject *parent = nullptr);
+    // Takes over the ending signals until destroyed, but for those its starter chose to ignore.
+    // One at a time. endSession saves what is to be kept and closes the window, with nobody there
+    // to answer a question; every event loop, a modal window's too, then ends. Once the first
+    // signal has come, a second one ends the program at once, whatever it is doing.
+    explicit SessionEnd(std::function<void()> endSession, QObject *parent = nullptr);
     // Gives the signals it took back their default actions.
     ~SessionEnd() override;
     SessionEnd(const SessionEnd &) = delete;
@@ -30,14 +32,14 @@ public:
 
 private:
     void readSignals();
-    void closeWindow();
+    void end();
 
-    QWidget &m_window;
+    std::function<void()> m_endSession;
     // The signal handler writes to the first socket; the event loop reads the second.
     std::array<int, 2> m_sockets = {-1, -1};
     std::array<bool, endingSignals.size()> m_taken = {};
     QSocketNotifier *m_notifier = nullptr;
-    bool m_closing = false;
+    bool m_ending = false;
 };
 
 } // namespace quorvel
