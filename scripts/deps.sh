@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the reader and its tests need, only those that are missing.
 # Sourced by run.sh (the program's packages only) and test.sh (both lists).
 

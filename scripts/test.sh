@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the format check, the plain build's tests, the same
 # tests built with address and undefined-behaviour sanitizers, the tests that need a real desktop
 # (an X server with a window manager) and those of a Wayland compositor for both builds, and a

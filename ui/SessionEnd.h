@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closes the main window, as its close box does, when the session ends the reader: on SIGTERM,
 // SIGHUP or SIGINT, and when the application is told to quit. What closing saves is the window's.
 #pragma once

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop looks for there: the program,
 # the launcher that starts it beside its read-me, the icon in the theme's sizes, the description.
 # Usage: install_check.sh BUILD_DIR PREFIX APP_ID

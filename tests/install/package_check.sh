@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, checks its declared dependencies, unpacks it into a scratch root,
 # starts the unpacked program without a display and sees a verse on show in the colours of a
 # settings file in the user's configuration folder; then removes the scratch root.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that take the book out of the reader or change its look: find, copy, save,
 // print, colours and font, and the Help menu.
 #include "WindowFixture.h"
