@@ -18,8 +18,9 @@ export QTEST_FUNCTION_TIMEOUT=30000
 echo "== Format check"
 git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run --Werror)
 
-echo "== Licences: every file says its copyright and licence (REUSE)"
+echo "== Licences: every file says its copyright and licence (REUSE), and debian/copyright agrees"
 reuse_log="$(cd "$root" && reuse lint 2>&1)" || { echo "$reuse_log"; exit 1; }
+python3 "$root/tests/install/copyright_check.py" "$root"
 
 echo "== Build and test"
 # Tests and benchmarks named, in case scripts/run.sh configured this folder for the program alone.
