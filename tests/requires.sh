@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test that needs part of a desktop only where that part is there; elsewhere, as in a
 # distribution's package build, the test reports itself skipped (status 77, which CTest counts as
-# a skip) with the reason. Where scripts/test.sh provides the part it sets QUORVEL_REQUIRE_DESKTOP=1,
-# and a missing part then fails the test, so that a broken stage cannot pass as a skipped one.
+# a skip) with the reason. Where scripts/test.sh provides the part, it sets
+# QUORVEL_REQUIRE_DESKTOP=1, and a missing part then fails the test, so that a broken stage cannot
+# pass as a skipped one.
 # Usage: requires.sh NEED... -- COMMAND [ARGUMENTS...]
 # NEED is x11 (an X server in DISPLAY), wayland (a compositor in WAYLAND_DISPLAY), atspi (a private
 # D-Bus session with the accessibility bus) or screen-reader (Orca with speech-dispatcher).

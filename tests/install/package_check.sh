@@ -49,7 +49,8 @@ done
 # Recommends left out: this machine may have no network, and the program starts without them.
 installed=1
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-    "$deb" >"$work/apt-install.log" 2>&1 || { cat "$work/apt-install.log"; fail "apt-get install failed"; }
+    "$deb" >"$work/apt-install.log" 2>&1 ||
+    { cat "$work/apt-install.log"; fail "apt-get install failed"; }
 dpkg-query -L quorvel | sort >"$work/files"
 
 launcher="/usr/share/applications/$app_id.desktop"
