@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the reader: the application, the main window with its settings, the message loop.
 #include "Dialogs.h"
 #include "FirstPaintProbe.h"

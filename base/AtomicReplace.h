@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaces a file's content in one step, so that a crash, a full disk or a kill at any moment
 // leaves either the old file or the new one whole. What goes into the file is the caller's.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's colour values: plain 0x00BBGGRR colours and named system colours.
 // Turning a system colour into a real one is the window's business.
 #pragma once

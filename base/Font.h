@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's font values: face, size in points, colour and style, and the face and size a
 // first run starts with. Drawing text in them is each display's business.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a 32-bit integer the way the reader takes numbers from people and from its settings file.
 // It only reads: each caller decides what to use when the text is not a number.
 #pragma once

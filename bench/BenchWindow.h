@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's window and a bare text widget side by side, for measuring the one against the
 // other in the same process. What is measured is left to each benchmark.
 #pragma once

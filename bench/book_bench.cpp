@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the reader's batches take: showing the whole book, a verse, and a find over the book.
 #include "BookText.h"
 #include "ManualPacingTimer.h"

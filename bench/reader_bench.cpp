@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a reader feels, each beside its floor: the same result got from a bare Qt text widget in
 // one call, measured in the same process. Pairs are named "<measure>/reader" and
 // "<measure>/floor"; the summary divides the one by the other.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader over time, beside its floor: how closely flash mode's ticks keep to the interval
 // asked for, and whether memory grows over many steps and whole-book views. Prints one line per
 // figure: measure, side (reader or floor), value, unit, tab-separated.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long reading and writing the settings take on an ordinary file and on a large foreign one.
 // Only the in-memory work is measured; the disk is left out.
 #include "IniFile.h"

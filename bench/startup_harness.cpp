@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times whole processes from their start to their first paint, and reads their peak resident
 // memory at that moment. Programs are started in turn, round after round, so that whatever else
 // the machine is doing falls on all of them alike. Prints one line per start: program, round,

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns one run of scripts/bench.sh into a table: each measure of the reader beside its floor,
 their ratio and the target. Usage: summarize.py RUN_DIRECTORY"""
 import json

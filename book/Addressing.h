@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ways of naming a verse: a written reference such as "iii,7", three typed digit keys, and
 // the virtual-key codes those keys arrive as. Moving to the verse is the reader's job.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reader says aloud for a reader who listens through a screen reader: each verse that
 // comes on show, the whole book, flash mode going on and off. How the words get there is left to
 // the implementation.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one book the reader carries: its title block, chapter headings and 325 verse lines.
 // Where the text is shown is the display's business; which verse is shown is the reader's.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contract of the reader's display: the one text area that shows verses and the whole book.
 // Positions and lengths count every line end as two characters (carriage return, line feed).
 // How the text is drawn, saved or printed is left to each implementation.

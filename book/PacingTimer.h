@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer that flash mode runs on, as the reader sees it: on or off, an interval, and ticks.
 // Who counts the milliseconds is left to the implementation; the window uses a real timer.
 #pragma once

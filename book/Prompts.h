@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two small questions the reader asks people: a line of text, and an acknowledged notice.
 // How they look is the window's business.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading state and every rule that moves it: stepping, jumps, flash mode and find-next.
 // It shows and asks through Display, InputBox and MessageBox; menus, keys, timers are the window's.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes lines of text in one font and two colours as a Rich Text Format document.
 // Which lines and which look are the display's business; colours must be plain RGB here.
 #pragma once

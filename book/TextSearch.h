@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forward search in a text with the reader's two options, whole word and match case.
 // Used by every display; knows nothing of dialogs or carets.
 #pragma once

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the five chapter files into a C++ source so that the book is compiled into the program.
 # Called as: cmake -DOUTPUT=<file.cpp> -DINPUTS=<ch1;ch2;...> -P EmbedVerses.cmake
 set(body "// Generated from resources/verses at build time. Do not edit.\n")

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the INI reader and the settings walks over it, in memory.
 // Checks that nothing crashes and that reading, writing and reading again agree.
 #include "IniFile.h"

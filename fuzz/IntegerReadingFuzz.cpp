@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the integer reading and compares every answer with the plain model of
 // the rule. A number that was read is also written back in decimal and read again.
 #include "IntegerReading.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses an arbitrary sequence of keys into the reader's key handler: its navigation keys, then
 // the three-key jump. After every key the position is inside the book and equals what the plain
 // models of the two rules give, the number of keys waiting in the buffer agrees, and the display

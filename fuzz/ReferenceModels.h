@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small, deliberately naive models of the reader's input rules, written from the rules as a
 // reader would state them rather than from the code, so that a fuzz target can compare the two.
 // They favour plainness over speed and know nothing of the classes they are compared with.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an arbitrary font name and arbitrary lines as Rich Text Format and reads the result back
 // with a small reader of its own. The output must be well-formed, 7-bit RTF, and the font name
 // and lines read back must be the input's characters: UTF-8 decoded (each byte of a malformed

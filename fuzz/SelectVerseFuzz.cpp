@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types arbitrary bytes as the answer to Select Verse. The position afterwards is either the one
 // before or a verse of the book, always the one the plain model of the rule names, and the
 // display shows exactly that verse; flash mode is off whatever the answer.

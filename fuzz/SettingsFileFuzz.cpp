@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to LoadSettings and SaveSettings through a real file.
 // Checks that loading never throws, that a save keeps what was loaded, and that saving twice
 // writes the same bytes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders one of the program's SVG drawings into PNG files: the sizes the desktop's icon theme
 // wants, and the icons and pictures the program compiles in, one for each size and pixel density
 // it shows them at, so that the program itself never parses SVG. Used while building.

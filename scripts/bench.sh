@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures what a reader feels, each figure beside its floor (what a bare Qt program does for the
 # same result) in the same run, and prints the table with their ratios. Absolute times drift on a
 # shared machine; the ratios hold.

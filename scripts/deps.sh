@@ -1,17 +1,21 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the reader and its tests need, only those that are missing.
 # Sourced by run.sh (the program's packages only) and test.sh (both lists).
 
-# The program and its package: a compiler, CMake and Qt.
+# The program and its package: a compiler, CMake, Qt and scdoc (the manual page).
 quorvel_packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev scdoc
     fonts-liberation fonts-dejavu-core
 )
 # The tests, benchmarks, format check and fuzzing.
 quorvel_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 quorvel_test_packages+=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool wmctrl imagemagick)
-# Installing and packaging: the validators, CPack's Debian tools and the frame check.
-quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev file python3)
+# Installing and packaging: the validators, the Debian package's tools and lintian, the licence
+# check, the manual page's reader, and the frame check.
+quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev debhelper lintian reuse man-db file
+    python3)
 # Reading the window as a screen reader does: a private D-Bus session and the AT-SPI bus.
 quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 # The window as a Wayland client: a headless compositor and Qt's Wayland platform.

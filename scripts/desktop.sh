@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one command on a private X display with a window manager, as the reader meets a real
 # desktop: Xvfb on a free display number, openbox on it, then the command with DISPLAY set and
 # QT_QPA_PLATFORM=xcb. Both servers are ended by their process ids when the command ends, also

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in their own build directory and runs each one for a bounded
 # time (FUZZ_SECONDS each, 20 by default; FUZZ_TARGETS picks some of them by name). Fails when a
 # fuzzer finds a fault; the input that caused it is kept in <build>/fuzz-artifacts/.

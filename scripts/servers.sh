@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starting and stopping the private servers the test scripts run beside a command (an X server, a
 # window manager, a compositor, a print server). Sourced; defines functions only.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one command as a client of a private headless Wayland compositor (weston, drawing in
 # memory): a runtime directory of its own (mode 0700), a socket name of its own, then the command
 # with WAYLAND_DISPLAY and XDG_RUNTIME_DIR set and QT_QPA_PLATFORM=wayland, and no X display.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a machine with a print server, as most desktops have: starts a private CUPS
 # server with one PDF queue, "PDF", as its default printer, runs the command with CUPS_SERVER
 # pointing at it, and always stops the server again. The system's own CUPS is left alone.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads and writes single keys of an INI file, keeping every line it is not asked to change.
 // Knows nothing of what the keys mean; replacing the file on disk is left to AtomicReplace.h.
 #pragma once

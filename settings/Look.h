@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's look as the settings keep it: font face, size, colour, bold and italic, and the
 // background; the way there and back, with the fallbacks. Showing it is the window's business.
 #pragma once

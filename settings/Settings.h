@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's settings: what it remembers between runs, their defaults, and the file that holds
 // them. What the font and colours look like is Look's business; the window applies the rest.
 //

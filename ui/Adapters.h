@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's pacing timer, input box and message box over Qt.
 // What the reader does with them is the core's business.
 #pragma once

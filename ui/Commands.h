@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the main window declared once, placed by data, with one action each.
 // The bars themselves and which handler runs a command are the window's job.
 //

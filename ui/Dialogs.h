@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every question the window asks through a standard dialog, behind one seam so tests can answer.
 // What the answers mean is the window's business.
 #pragma once

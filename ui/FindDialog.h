@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's modeless find dialog: the search text, the whole-word and match-case options, Find
 // Next. Searching, selecting matches and the end-of-document notice are left to the main window.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font dialog with its effects: face, style, size, underline, strike-out and colour, with a
 // sample in the chosen colours on the display's background. Applying the choice is the window's.
 #pragma once

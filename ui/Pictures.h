@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icons and its About picture, compiled in as PNG drawn from resources/ while
 // building. Which sizes and densities are drawn is the build's business: no SVG is read here.
 #pragma once

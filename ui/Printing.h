@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints lines of text as one print job, word-wrapped and paginated over the printable area.
 // Choosing the printer and deciding what text to print are left to the caller.
 #pragma once

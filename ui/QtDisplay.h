@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's display over a read-only Qt text widget, counting positions as the contract does
 // (a line end is two characters). Which text to show is the reader's business.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the display in its frame panel, the bars, the commands and the key handler.
 // Every rule of reading lives in the core's Reader; the handlers here say who asked and call it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About dialog: picture, product name, version, credits and an OK button.
 // When it is shown is the main window's business.
 #pragma once

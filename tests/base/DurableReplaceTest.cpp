@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of the calls that make a replacement survive a power cut: the temporary file reaches
 // the disk (fsync) before it is renamed over the target, and the folder after the rename. A
 // killed process cannot show this, since what it wrote still reaches the disk; so this program

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The behaviour every display must show, whatever draws it. Each display's test binary
 // instantiates the suite with a factory for its own display.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Caps the size of any file this process writes, as a full disk would: a write past the cap fails
 // with EFBIG. Unlike permission bits, the cap holds for the superuser too.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pacing timer driven by hand, for tests, fuzz targets and benchmarks: no clock of its own, so
 // ticks come only when the caller moves its time on. The window's real timer lives in ui/.
 #pragma once

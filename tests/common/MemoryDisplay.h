@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A complete display that keeps its text, selection, look, clipboard and print jobs in memory.
 // It backs the tests, fuzz targets and benchmarks; the program itself has only the one over Qt.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prompts answered from a script, for tests: the questions asked are kept to be checked.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the file tests: a fresh temporary directory removed with everything in it,
 // whole-file reading and writing, and names for rows of cases. Tests never touch the real file.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a real X display with a window manager that frames it: where its outer frame
 // lands, what the settings file keeps across runs, and the pointer and the pop-up menu. The frame
 // and the pointer are observed from outside the program, by the X tools a user would use.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three-key jump typed on the keyboard layouts readers use, through the X server: the keys at
 // the places of the main row's digits count as those digits whatever the layout prints on them.
 #include "../ui/WindowFixture.h"

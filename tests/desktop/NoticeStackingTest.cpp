@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notices on a real desktop: whichever window they belong to, they open above the main window
 // with the keyboard, so a reader sees them and Enter closes them. Needs an X server with a
 // window manager; xprop reads the stacking order and xdotool presses the keys.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running reader through AT-SPI as a screen reader does: the verse on show, the names
 of the tool-bar buttons and menu entries; presses Next and listens for the next verse's
 announcement, then jumps by three typed digits and listens again.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the reader on the desktop under a private D-Bus session with the accessibility bus on,
 # and reads and listens to it through AT-SPI as a screen reader does.
 # Needs DISPLAY: a real X server with a window manager.

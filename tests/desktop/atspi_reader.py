@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the desktop checks share: failing with a message, and finding the reader on the
 accessibility bus by its process id."""
 import sys

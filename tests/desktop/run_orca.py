@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the Orca screen reader with its debug log, where it writes every string it speaks as a
 "SPEECH OUTPUT" line. Orca's own launcher ends every other copy of Orca its user runs (or, without
 --replace, refuses to start beside one); started this way it leaves a reader's own screen reader

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's two pictures from the real window: one verse on show, and the whole book
 # with a find match selected. Checks each holds what it should before keeping it.
 # Needs DISPLAY: a real X server with a window manager.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ends the reader the ways a session does, after the reader resized its window: SIGTERM (a logout
 # or a service manager), SIGHUP (a closed terminal), SIGINT (Ctrl+C), and a signal while a question
 # is open. Each must end it as its close box does: the settings file written once, with the new

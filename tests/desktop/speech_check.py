@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the running reader by keys and checks, in Orca's debug log, what Orca speaks: the first
 verse at start-up, the next one after N, verse III,7 after 3 0 7, the verses flash mode puts on
 show, flash mode going off, and the whole book's short announcement; then checks that Down and

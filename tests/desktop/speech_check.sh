@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Listens to the reader through a real screen reader: Orca speaking through speech-dispatcher and
 # espeak-ng into a silent sound output, under a private D-Bus session with the accessibility bus
 # on. Keys go to the reader through the X server; what Orca says is read from its debug log.

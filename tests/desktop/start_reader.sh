@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a copy of the reader on the desktop in DISPLAY, with its own settings file beside it,
 # and waits for its window. Sourced by the desktop checks; sets reader_pid and reader_window.
 # Usage: start_reader PROGRAM WORK_DIR SETTINGS_TEXT

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop looks for there: the program,
-# the launcher that starts it beside its read-me, the icon in the theme's sizes, the description.
+# the launcher that starts it beside its read-me, the icon in the theme's sizes, the description,
+# the manual page and the licences; then stages an install for /usr/local with DESTDIR, as a
+# packager does, and checks that the launcher names the final folder, not the staging one.
 # Usage: install_check.sh BUILD_DIR PREFIX APP_ID
 set -euo pipefail
 build="$1" prefix="$2" app_id="$3"
@@ -42,4 +46,24 @@ metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 [ -f "$metainfo" ] || fail "no metainfo at $metainfo"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not name the launcher"
+man_page="$prefix/share/man/man1/quorvel.1.gz"
+gzip -t "$man_page" 2>/dev/null || fail "no compressed manual page at $man_page"
+zcat "$man_page" | grep -q '^\.TH "quorvel" "1"' || fail "$man_page is no roff page of quorvel(1)"
+for licence in GPL-3.0-or-later CC-BY-SA-4.0 CC0-1.0; do
+    [ -s "$prefix/share/doc/quorvel/LICENSES/$licence.txt" ] || fail "no $licence text installed"
+done
 echo "installed into $prefix"
+
+staging="$prefix-staged"
+rm -rf "$staging"
+DESTDIR="$staging" cmake --install "$build" --prefix /usr/local >/dev/null
+for file in bin/quorvel share/doc/quorvel/readme.txt share/man/man1/quorvel.1.gz \
+    "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
+    "share/icons/hicolor/48x48/apps/$app_id.png" share/doc/quorvel/LICENSES/CC-BY-SA-4.0.txt; do
+    [ -e "$staging/usr/local/$file" ] || fail "the staged install has no /usr/local/$file"
+done
+staged_path="$(sed -n 's/^Path=//p' "$staging/usr/local/share/applications/$app_id.desktop")"
+[ "$staged_path" = /usr/local/share/doc/quorvel ] ||
+    fail "the staged launcher starts in '$staged_path', not /usr/local/share/doc/quorvel"
+rm -rf "$staging"
+echo "staged for /usr/local in $staging"

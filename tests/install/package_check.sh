@@ -1,39 +1,44 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its declared dependencies, unpacks it into a scratch root,
-# starts the unpacked program without a display and sees a verse on show in the colours of a
-# settings file in the user's configuration folder; then removes the scratch root.
-# Usage: package_check.sh BUILD_DIR WORK_DIR APP_ID
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the Debian package made from debian/ as a reader's machine meets it: its version and
+# dependencies, then installs it with apt, starts the installed program without a display and sees
+# a verse on show in the colours of a settings file in the user's configuration folder, and
+# removes the package again, leaving none of its files behind.
+# Needs root, or sudo, to install. Usage: package_check.sh DEB VERSION WORK_DIR APP_ID
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/servers.sh"
-build="$1" work="$2" app_id="$3"
+deb="$(realpath "$1")" version="$2" work="$3" app_id="$4"
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-program_pid=""
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || fail "installing the package needs root or sudo"
+    sudo=(sudo)
+fi
+if dpkg-query -W -f='${Status}' quorvel 2>/dev/null | grep -q 'installed'; then
+    fail "quorvel is already installed here; this check installs and removes its own"
+fi
+
+installed="" program_pid=""
 cleanup() {
     if [ -n "$program_pid" ]; then end_program "$program_pid" || true; fi
-    rm -rf "$work/root"
+    if [ -n "$installed" ]; then
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y quorvel \
+            >/dev/null 2>&1 || true
+    fi
 }
 trap cleanup EXIT
 
 rm -rf "$work"
-mkdir -p "$work/out"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/out/quorvel_*.deb)
-[ -f "${debs[0]}" ] || fail "no quorvel_*.deb in $work/out"
-deb="${debs[0]}"
+mkdir -p "$work"
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
-
-# One version, from project() in CMakeLists.txt: the package's, and below the description's.
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
     fail "the package's version is $(dpkg-deb -f "$deb" Version), the program's $version"
-
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "depends: $depends"
 for library in libqt6widgets6 libqt6printsupport6 libc6; do
@@ -41,27 +46,32 @@ for library in libqt6widgets6 libqt6printsupport6 libc6; do
 done
 # SVG is drawn into PNG while building; the installed program never reads it.
 ! grep -q libqt6svg6 <<<"$depends" || fail "the package depends on libqt6svg6"
-if command -v apt-get >/dev/null; then
-    apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 ||
-        { cat "$work/apt.log"; fail "apt-get cannot install the package"; }
-fi
 
-root="$work/root"
-dpkg -x "$deb" "$root"
-launcher="$root/usr/share/applications/$app_id.desktop"
+# Recommends left out: this machine may have no network, and the program starts without them.
+installed=1
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "$deb" >"$work/apt-install.log" 2>&1 ||
+    { cat "$work/apt-install.log"; fail "apt-get install failed"; }
+dpkg-query -L quorvel | sort >"$work/files"
+
+launcher="/usr/share/applications/$app_id.desktop"
 [ "$(sed -n 's/^Path=//p' "$launcher")" = /usr/share/doc/quorvel ] ||
-    fail "the packaged launcher does not start in /usr/share/doc/quorvel"
-[ -f "$root/usr/share/doc/quorvel/readme.txt" ] || fail "no packaged readme.txt"
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
-    fail "the packaged description names another release than $version"
+    fail "the installed launcher does not start in /usr/share/doc/quorvel"
+for file in /usr/bin/quorvel /usr/share/doc/quorvel/readme.txt /usr/share/doc/quorvel/copyright \
+    /usr/share/doc/quorvel/changelog.gz /usr/share/man/man1/quorvel.1.gz \
+    "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    grep -qxF "$file" "$work/files" || fail "the package does not install $file"
+done
+grep -q "<release version=\"$version\"" "/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the installed description names another release than $version"
+man -w quorvel >/dev/null 2>&1 || fail "man does not find the installed manual page"
 
-# The program's folder cannot take the settings file, as in a real installation, so the reader
-# reads its settings from the configuration folder: dark blue behind yellow text.
-chmod -R a-w "$root/usr"
+# /usr/bin cannot take the settings file, as for any reader, so the program reads its settings
+# from the configuration folder: dark blue behind yellow text. root may write anywhere; the
+# program then runs as an ordinary user would.
 config="$work/config"
 mkdir -p "$config/Quorvel" "$work/screen"
 printf '[Quorvel]\nColor=8404992\nFont Color=65535\nStay on Top=0\n' >"$config/Quorvel/Quorvel.ini"
-# root may write anywhere; the reader then runs as an ordinary user would.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
@@ -71,7 +81,7 @@ fi
 # The minimal platform draws into memory and, asked to, writes every frame to a file.
 (cd "$work/screen" && exec env HOME="$work" XDG_CONFIG_HOME="$config" \
     QT_QPA_PLATFORM=minimal:enable_fonts QT_DEBUG_BACKINGSTORE=1 \
-    "${as_user[@]}" "$root/usr/bin/quorvel" >"$work/program.log" 2>&1) &
+    "${as_user[@]}" /usr/bin/quorvel >"$work/program.log" 2>&1) &
 program_pid=$!
 
 # A verse is on show when a frame holds the settings' background and a fair amount of their text
@@ -93,12 +103,18 @@ for _ in $(seq 100); do
 done
 [ -n "$seen" ] || { cat "$work/program.log"; fail "no verse in the settings' colours on show"; }
 echo "verse on show: $seen"
-[ ! -e "$root/usr/bin/Quorvel.ini" ] || fail "a settings file appeared beside the program"
-
+[ ! -e /usr/bin/Quorvel.ini ] || fail "a settings file appeared beside the program"
 end_program "$program_pid" || fail "the program did not end on SIGTERM"
 program_pid=""
 echo "the program ended on SIGTERM with status $ended_status"
-chmod -R u+w "$root"
-rm -rf "$root"
-[ ! -e "$root" ] || fail "the scratch root could not be removed"
-echo "package built, unpacked, started and removed"
+
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y quorvel \
+    >"$work/apt-remove.log" 2>&1 || { cat "$work/apt-remove.log"; fail "apt-get remove failed"; }
+installed=""
+! dpkg-query -W -f='${Status}' quorvel 2>/dev/null | grep -q 'installed' ||
+    fail "the package is still installed after its removal"
+while IFS= read -r file; do
+    [ -d "$file" ] && continue
+    [ ! -e "$file" ] || fail "$file is left after the package's removal"
+done <"$work/files"
+echo "package installed with apt, started and removed"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that are killed: a child process saves the same file over and over and is killed with
 // SIGKILL at a random moment of its own running time, hundreds of times in a row. After every
 // kill the file must be the last save that finished or the one under way, whole and readable, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a screen reader meets it: the names of the tool-bar buttons and menu entries,
 // the display's text, and one announcement of each verse that comes on show.
 #include "WindowFixture.h"

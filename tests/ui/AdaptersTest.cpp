@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's pacing timer over a QTimer: a new interval restarts the count, as the reader's flash
 // pacing expects, but the same interval set again leaves a running count alone.
 #include "Adapters.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the window tests for names that are not plain files: a pipe, a link, a folder, and
 // the identity that shows a name was left untouched. No test aims a save at a real device.
 #pragma once

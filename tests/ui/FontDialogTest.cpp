@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font dialog as a user meets it: the face it keeps, the names it takes in its face box, the
 // sample in the chosen colours, and one orderly layout.
 #include "FontDialog.h"

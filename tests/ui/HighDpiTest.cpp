@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen of twice the usual pixel density: tool-bar icons drawn from their
 // drawings at the screen's density, not a small picture blown up, and the About picture likewise.
 // Runs with QT_SCALE_FACTOR=2.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window against a hostile world: writes the system refuses, settings files written to break
 // it, flash speeds at the ends of the integer range and printing with no printer to print on.
 // Whatever happens, the reader says what went wrong, loses no byte of the user's files and goes

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt keys to the virtual-key codes of the reader's key handling, on every keyboard layout: a key
 // counts by its place on the main row where the platform tells it, else by the key Qt reports.
 #include "KeyCodes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a reader drives it: keys typed into whatever has the focus, menu
 // entries and tool-bar buttons triggered, settings files read and written.
 #include "WindowFixture.h"

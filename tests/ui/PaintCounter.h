@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts the paints of a widget, to wait for what it shows to reach the screen.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icons and the About picture compiled into the program: each at every size and density the
 // window asks for, read from a picture drawn for that size rather than stretched from another.
 #include "Pictures.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a desktop tool (xprop, setxkbmap, ...) prints, for tests that ask the desktop itself.
 #pragma once
 

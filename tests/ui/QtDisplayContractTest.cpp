@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display contract, run against the display over Qt's text widget.
 #include "../common/DisplayContract.h"
 

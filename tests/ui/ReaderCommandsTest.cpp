@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that take the book out of the reader or change its look: find, copy, save,
 // print, colours and font, and the Help menu.
 #include "WindowFixture.h"
@@ -352,8 +354,13 @@ private slots:
     {
         // scripts/with-cups.sh names the file its print server's default printer writes to.
         const QString printout = qEnvironmentVariable("QUORVEL_TEST_PRINTOUT");
-        if (printout.isEmpty())
+        if (printout.isEmpty()) {
+            // The test script's print stage says it provides the server; there, a skip would
+            // hide a stage that lost it.
+            if (qEnvironmentVariable("QUORVEL_REQUIRE_DESKTOP") == QLatin1String("1"))
+                QFAIL("No test print server (QUORVEL_TEST_PRINTOUT), where one was promised.");
             QSKIP("Prints only on the test print server: run under scripts/with-cups.sh.");
+        }
         QFile::remove(printout);
         TForm1 &form = open();
         m_dialogs->printOnPrinter = QString();

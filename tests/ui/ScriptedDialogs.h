@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs answered by the test: each question is recorded and answered from a queue.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader ended by its session rather than by its close box: a signal from a logout, a closed
 // terminal or Ctrl+C, and the application told to quit. Each closes the window, which saves, and
 // nothing waits for an answer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which window system the reader asks Qt for: X11 through XWayland on a Wayland session with an X
 // server at hand, and whatever the user named in every case.
 #include "SessionPlatform.h"

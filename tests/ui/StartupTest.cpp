@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader started as a whole process, as a user starts it: what it has loaded by the time its
 // first verse is painted. Neither the print system nor anything that reads SVG or guesses a
 // picture's format belongs there: the icons are PNG files drawn when the program was built. And

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window over a temporary settings file and scripted dialogs, driven as a reader drives
 // it: keys are typed into whatever widget has the focus.
 #pragma once

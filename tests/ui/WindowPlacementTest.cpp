@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window goes: saved values made safe, put onto the screens, and the inner window
 // sized so that the outer frame stays as wanted while the window manager reports its frame.
 #include "WindowPlacement.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a Wayland client: a compositor never tells a client where its window is and
 // lets it choose neither that nor a stacking above others, so what the settings file keeps across
 // runs, the size the window comes up at and the "Stay on top" mark are checked here.

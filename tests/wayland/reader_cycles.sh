@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The reader itself started natively on a Wayland compositor (scripts/wayland.sh), three times
 # over one settings file: each run waits for the first verse painted, ends the reader as a logout
 # does and reads the file back. The place saved in an X11 session and the size must come back

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On request, prints the moment a widget is first painted, to time a start to its first picture.
 // Reading the report, and the process's memory, is left to whoever started the process.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports the frame an X11 window manager draws around one window, from _NET_FRAME_EXTENTS, and
 // whether it has maximized the window. What to do with either is the caller's business; other
 // platforms have no watcher.

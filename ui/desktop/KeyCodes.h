@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns Qt key events into the virtual-key codes the reader's key handling speaks.
 // What each key does is the core's business.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus as a screen reader meets them: every entry in its menu, and a checkable entry read as a
 // check box whether its mark is set or not.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gets the reader's announcements to a screen reader over the accessibility bus.
 // What is announced, and when, is the core's business.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the reader when its session ends it: on SIGTERM, SIGHUP or SIGINT, and when the application
 // is told to quit. Nothing then waits for an answer; what ending saves, and how, is the window's.
 #pragma once

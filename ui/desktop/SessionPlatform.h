@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chooses the window system the reader runs on, and says what that window system lets a program
 // do with its window. Placing and stacking the window is left to WindowPlacement and TForm1.
 //

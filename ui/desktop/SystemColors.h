@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the reader's colour values into Qt colours and back; system colours follow the palette.
 // Which palette is current is the application's business.
 #pragma once

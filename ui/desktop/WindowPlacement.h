@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quorvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the main window's saved outer frame, made safe, onto a screen and keeps it as asked.
 // Reading and writing the saved numbers is the settings' business.
 //
