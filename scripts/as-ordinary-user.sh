@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command as an ordinary user, as every reader runs the program: the superuser is not held
 # to permission bits, so what a refused save looks like is only seen this way. Run by the
 # superuser, the command runs as "nobody" with a home, a runtime folder and a TMPDIR of its own;

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quorvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that includes run one way: no unit of the program (a header with its source file) needs,
 through its own includes or those of the units it reaches, a unit that needs it back. Also checks
 that the rooms below the window (base/, book/, settings/, ui/desktop/) include nothing of a room
