@@ -108,6 +108,29 @@ enum class Leftover
     InUse    // another save holds it, or it cannot be removed
 };
 
+// A save killed while its temporary file had taken the mode of a target its owner may neither
+// read nor write leaves a file that even its owner cannot open. The owner may give itself access
+// back, through a handle on the name that follows no link, so that only that very file changes.
+int reopenOwnFile(const std::string &path)
+{
+#ifdef O_PATH
+    const int handle = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return -1;
+    const std::string byHandle = "/proc/self/fd/" + std::to_string(handle);
+    struct stat status;
+    int fd = -1;
+    if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        ::chmod(byHandle.c_str(), S_IRUSR | S_IWUSR) == 0)
+        fd = ::open(byHandle.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ::close(handle);
+    return fd;
+#else
+    (void)path;
+    return -1;
+#endif
+}
+
 // A file under the fixed temporary name that nobody holds locked was left by a save that did not
 // finish. It is removed only while locked by us and only if the name still leads to it, so a
 // file that another save has just created under the name (and not yet locked) is never mistaken
@@ -117,6 +140,11 @@ Leftover removeLeftover(const std::string &temporary)
     int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
         fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        fd = reopenOwnFile(temporary);
+        if (fd < 0)
+            errno = EACCES;
+    }
     if (fd < 0) {
         if (errno == ENOENT)
             return Leftover::Removed;

@@ -24,14 +24,18 @@ python3 "$root/tests/install/copyright_check.py" "$root"
 
 echo "== Build and test"
 # Tests and benchmarks named, in case scripts/run.sh configured this folder for the program alone.
+# The tests' Python is Debian's, which an ordinary user may run too: a python3 found first on the
+# superuser's PATH can live in a home only the superuser may enter.
+python=(-DPython3_EXECUTABLE=/usr/bin/python3)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON \
-    -DBUILD_TESTING=ON -DQUORVEL_BUILD_BENCH=ON >/dev/null
+    -DBUILD_TESTING=ON -DQUORVEL_BUILD_BENCH=ON "${python[@]}" >/dev/null
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
 
 echo "== The same tests as an ordinary user, who is held to the permissions as readers are"
+# All but installing, which writes into the build tree as the packager does.
 bash "$root/scripts/as-ordinary-user.sh" "$root/build" \
-    ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland'
+    ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE 'desktop|wayland|install'
 
 echo "== The manual page renders without a warning"
 man_warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
@@ -95,7 +99,7 @@ bash "$root/tests/install/package_check.sh" "$packaging"/full/quorvel_"$version"
 
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
-    -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON >/dev/null
+    -DQUORVEL_BUILD_BENCH=OFF -DQUORVEL_WERROR=ON "${python[@]}" >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
