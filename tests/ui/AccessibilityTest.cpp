@@ -21,12 +21,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <QToolBar>
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <utility>
 
 using namespace quorvel;
 
@@ -92,36 +94,59 @@ enum class Way
 
 Q_DECLARE_METATYPE(Way)
 
-// Holds every key press and release of Alt a widget gets from the window system and hands it
-// over again a moment later, as a screen reader that listens to the keyboard makes Qt do.
-class LateKeys final : public QObject
+// What Qt does while a screen reader listens: every key press and release from the window system
+// is held where it first arrives, at the window, and told to the screen reader; once the screen
+// reader answers that it does not want the key, a copy is posted to the same receiver, so the
+// key arrives late and no longer spontaneous. The shortcut check of a press is not held.
+class ListeningScreenReader final : public QObject
 {
 public:
-    int delivered = 0;
+    ListeningScreenReader() { qApp->installEventFilter(this); }
+    ~ListeningScreenReader() override { qApp->removeEventFilter(this); }
+    ListeningScreenReader(const ListeningScreenReader &) = delete;
+    ListeningScreenReader &operator=(const ListeningScreenReader &) = delete;
+
+    std::size_t waiting() const { return m_held.size(); }
+
+    // The screen reader lets every key it holds go on, oldest first.
+    void answer()
+    {
+        while (!m_held.empty()) {
+            auto [receiver, key] = std::move(m_held.front());
+            m_held.pop_front();
+            if (receiver)
+                QCoreApplication::postEvent(receiver, key.release());
+        }
+        QCoreApplication::sendPostedEvents();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool keyEvent =
-            event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-        if (!keyEvent || !event->spontaneous() || !watched->isWidgetType())
+        if (!event->spontaneous() ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Alt)
-            return false;
-        QPointer<QObject> receiver = watched;
-        const QEvent::Type type = key->type();
-        const Qt::KeyboardModifiers modifiers = key->modifiers();
-        QTimer::singleShot(20, this, [this, receiver, type, modifiers] {
-            if (!receiver)
-                return;
-            QKeyEvent late(type, Qt::Key_Alt, modifiers);
-            QCoreApplication::sendEvent(receiver, &late);
-            ++delivered;
-        });
+        m_held.emplace_back(
+            watched, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                 key->nativeScanCode(), key->nativeVirtualKey(),
+                                                 key->nativeModifiers(), key->text(),
+                                                 key->isAutoRepeat(), key->count()));
         return true;
     }
+
+private:
+    std::deque<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> m_held;
 };
+
+// How the menu that Alt should close came on show.
+enum class MenuOpening
+{
+    Mouse,
+    AltKey,
+    MouseAfterAltKey,
+};
+Q_DECLARE_METATYPE(MenuOpening)
 
 class AccessibilityTest : public quorvel::testing_support::WindowFixture
 {
@@ -301,28 +326,66 @@ private slots:
         QTRY_VERIFY(!options->isVisible());
     }
 
-    // A menu on show closes on Alt also when a screen reader listens, which delivers every key
-    // press once it has answered: only the shortcut check comes at once. However the menu came
-    // on show, and whatever keys went up since.
+    // A menu on show closes on Alt also when a screen reader listens, which has every key press
+    // delivered once it has answered: only the shortcut check comes at once. However the menu came
+    // on show, and whether Alt is still down when the screen reader answers (the usual case) or
+    // has already gone up.
+    void aMenuOnShowClosesOnAltDeliveredLate_data()
+    {
+        QTest::addColumn<MenuOpening>("opening");
+        QTest::addColumn<bool>("altUpBeforeTheAnswer");
+        const std::pair<const char *, MenuOpening> openings[] = {
+            {"opened by the mouse", MenuOpening::Mouse},
+            {"opened by its Alt key", MenuOpening::AltKey},
+            {"opened by the mouse after one opened by its Alt key", MenuOpening::MouseAfterAltKey},
+        };
+        for (const auto &[name, opening] : openings) {
+            QTest::addRow("%s, Alt still down when the screen reader answers", name)
+                << opening << false;
+            QTest::addRow("%s, Alt up before the screen reader answers", name) << opening << true;
+        }
+    }
     void aMenuOnShowClosesOnAltDeliveredLate()
     {
+        QFETCH(MenuOpening, opening);
+        QFETCH(bool, altUpBeforeTheAnswer);
         open();
         QMenu *options = menuAt(QStringLiteral("&Options"));
         QVERIFY(options);
         QWindow *window = m_form->windowHandle();
-        // The first menu comes and goes by Alt+O and Escape, keys going up in between.
-        QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
-        QTRY_VERIFY(options->isVisible());
-        QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY(!options->isVisible());
+        ListeningScreenReader screenReader;
 
-        m_form->menuBar()->setActiveAction(options->menuAction());
+        if (opening == MenuOpening::MouseAfterAltKey) {
+            QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+            screenReader.answer();
+            QTRY_VERIFY(options->isVisible());
+            QTest::keyClick(window, Qt::Key_Escape);
+            screenReader.answer();
+            QTRY_VERIFY(!options->isVisible());
+        }
+        if (opening == MenuOpening::AltKey) {
+            QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+        } else {
+            QMenuBar *bar = m_form->menuBar();
+            // Wide enough for the menu's title to sit on the bar, not in its overflow.
+            m_form->resize(std::max(m_form->width(), 640), m_form->height());
+            QTRY_VERIFY(bar->rect().contains(bar->actionGeometry(options->menuAction())));
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(options->menuAction()).center());
+        }
+        screenReader.answer();
         QTRY_VERIFY(options->isVisible());
-        LateKeys screenReader;
-        qApp->installEventFilter(&screenReader);
-        QTest::keyClick(window, Qt::Key_Alt);
-        QTRY_VERIFY(screenReader.delivered >= 1);
+
+        QTest::keyPress(window, Qt::Key_Alt);
+        if (altUpBeforeTheAnswer)
+            QTest::keyRelease(window, Qt::Key_Alt);
+        QVERIFY(options->isVisible());
+        QVERIFY(screenReader.waiting() > 0);
+        screenReader.answer();
         QTRY_VERIFY(!options->isVisible());
+        if (!altUpBeforeTheAnswer)
+            QTest::keyRelease(window, Qt::Key_Alt);
+        screenReader.answer();
     }
 
     // A reader away from the window hears, on coming back, the newest command's words: not
