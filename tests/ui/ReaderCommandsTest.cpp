@@ -622,18 +622,36 @@ private slots:
                                   QStringLiteral(": this desktop has no program to open it."));
     }
 
+    // Each entry of Help > Online resources, picked from the menu by its caption, opens its own
+    // site and nothing else.
+    void onlineEntriesOpenTheirAddresses_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QUrl>("address");
+        QTest::newRow("Kestrane opens the maker's home page")
+            << QStringLiteral("Kestrane") << QUrl(QStringLiteral("https://kestrane.example.org/"));
+        QTest::newRow("Brisolet opens the local group's site")
+            << QStringLiteral("Brisolet") << QUrl(QStringLiteral("https://brisolet.example.net/"));
+        QTest::newRow("Umbrawen opens the directory of related sites")
+            << QStringLiteral("Umbrawen") << QUrl(QStringLiteral("https://umbrawen.example.com/"));
+    }
+
     void onlineEntriesOpenTheirAddresses()
     {
-        TForm1 &form = open();
-        for (const Command id : {Command::Kestrane, Command::Brisolet, Command::Umbrawen})
-            form.action(id)->trigger();
-        QCOMPARE(m_dialogs->opened.size(), std::size_t{3});
-        for (const QUrl &url : m_dialogs->opened) {
-            QCOMPARE(url.scheme(), QStringLiteral("https"));
-            QVERIFY(url.host().endsWith(QStringLiteral(".example.org")) ||
-                    url.host().endsWith(QStringLiteral(".example.net")) ||
-                    url.host().endsWith(QStringLiteral(".example.com")));
+        QFETCH(QString, entry);
+        QFETCH(QUrl, address);
+        open();
+        const QMenu *online = menuAt(QStringLiteral("&Help/&Online resouces..."));
+        QVERIFY(online);
+        QAction *picked = nullptr;
+        for (QAction *action : online->actions()) {
+            if (action->text() == entry)
+                picked = action;
         }
+        QVERIFY2(picked, qPrintable(entry));
+        picked->trigger();
+        QCOMPARE(m_dialogs->opened, std::vector<QUrl>{address});
+        QVERIFY(m_dialogs->messages.empty());
     }
 };
 
