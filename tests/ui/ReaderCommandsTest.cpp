@@ -230,6 +230,43 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("font-size:16pt")));
     }
 
+    // A real RTF reader finds each of the font's effects in the saved book, and no other.
+    void savedBookKeepsTheFontsEffects_data()
+    {
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("bold") << QStringLiteral("b");
+        QTest::newRow("italic") << QStringLiteral("i");
+        QTest::newRow("underline") << QStringLiteral("u");
+        QTest::newRow("strike-out") << QStringLiteral("s");
+    }
+
+    void savedBookKeepsTheFontsEffects()
+    {
+        QFETCH(QString, effect);
+        TForm1 &form = open();
+        QFont chosen(QStringLiteral("DejaVu Serif"), 18);
+        chosen.setBold(effect == QLatin1String("b"));
+        chosen.setItalic(effect == QLatin1String("i"));
+        chosen.setUnderline(effect == QLatin1String("u"));
+        chosen.setStrikeOut(effect == QLatin1String("s"));
+        m_dialogs->fontAnswer = FontChoice{chosen, QColor(0, 0, 0)};
+        form.action(Command::Font)->trigger();
+        const QString path = m_dir->filePath(QStringLiteral("book.rtf"));
+        m_dialogs->saveAnswer = path;
+        form.action(Command::Save)->trigger();
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("File saved as ") + path);
+
+        const QString html = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
+        QStringList found;
+        for (const QString &tag :
+             {QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("s")}) {
+            if (html.contains(QLatin1Char('<') + tag + QLatin1Char('>')))
+                found.append(tag);
+        }
+        QCOMPARE(found, QStringList{effect});
+    }
+
     void aFailedSaveSaysWhyAndClaimsNothing()
     {
         TForm1 &form = open();
