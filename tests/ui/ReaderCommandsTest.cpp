@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -385,6 +386,55 @@ private slots:
         QFile::remove(pdf);
         form.action(Command::Print)->trigger();
         QVERIFY(QFile::exists(pdf));
+    }
+
+    // The print dialog's own entry for a PDF file, the way many readers print to a file, picked
+    // in the real dialog: with the print server of the test script's print stage beside it, the
+    // entry is the last of several; elsewhere it is the only one.
+    void thePrintDialogsFileEntryPrintsToTheFile()
+    {
+        TForm1 &form = open();
+        const QString pdf = m_dir->filePath(QStringLiteral("from the dialog.pdf"));
+        QtDialogs realDialogs;
+        QStringList listed;
+        bool picked = false;
+        QTimer reader;
+        reader.setInterval(50);
+        connect(&reader, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *list =
+                dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+            auto *file =
+                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+            if (!list || !file)
+                return;
+            reader.stop();
+            for (int index = 0; index < list->count(); ++index)
+                listed.append(list->itemText(index));
+            const int entry = list->findText(QStringLiteral("Print to File (PDF)"));
+            if (entry < 0) {
+                dialog->reject();
+                return;
+            }
+            list->setCurrentIndex(entry);
+            file->setText(pdf);
+            picked = true;
+            dialog->accept();
+        });
+        reader.start();
+        m_dialogs->answerPrinter = [&](QWidget *parent, QPrinter &printer) {
+            return realDialogs.setUpPrinter(parent, printer);
+        };
+        form.action(Command::Print)->trigger();
+        reader.stop();
+
+        QVERIFY2(picked, qPrintable(QStringLiteral("no file entry in the print dialog's list: ") +
+                                    listed.join(QStringLiteral(", "))));
+        QVERIFY2(m_dialogs->messages.empty(),
+                 m_dialogs->messages.empty() ? "" : qPrintable(m_dialogs->messages[0].text));
+        QVERIFY(QFileInfo(pdf).isFile());
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Vashendral")), qPrintable(text.left(200)));
     }
 
     void theDefaultPrinterPrintsTheWholeBook()
