@@ -297,7 +297,7 @@ void FontDialogTest::onlyOkAppliesWhatTheDialogHolds_data()
         << QStringLiteral("30") << true << QStringLiteral("OK");
 }
 
-// Font... from the window, answered by the real dialog and its buttons clicked with the mouse.
+// Font... from the window, answered in the real dialog, whose button is clicked with the mouse.
 void FontDialogTest::onlyOkAppliesWhatTheDialogHolds()
 {
     QFETCH(QString, size);
@@ -312,7 +312,7 @@ void FontDialogTest::onlyOkAppliesWhatTheDialogHolds()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const DisplayFont before = form.display().font();
 
-    bool clicked = false;
+    bool enabled = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, &form, [&] {
         auto *dialog = qobject_cast<FontDialog *>(QApplication::activeModalWidget());
@@ -325,7 +325,7 @@ void FontDialogTest::onlyOkAppliesWhatTheDialogHolds()
         const auto *buttons = dialog->findChild<QDialogButtonBox *>();
         QPushButton *pressed = buttons->button(
             button == QLatin1String("OK") ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
-        clicked = pressed->isEnabled();
+        enabled = pressed->isEnabled();
         QTest::mouseClick(pressed, Qt::LeftButton);
     });
     watch.start(20);
@@ -338,7 +338,7 @@ void FontDialogTest::onlyOkAppliesWhatTheDialogHolds()
         }
     });
     form.action(Command::Font)->trigger();
-    QVERIFY2(clicked, "the button was not there to click");
+    QVERIFY2(enabled, "the button could not be clicked");
     QVERIFY2(!leftOpen, "the click did not close the dialog");
 
     DisplayFont expected = before;

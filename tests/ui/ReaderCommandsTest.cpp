@@ -422,6 +422,11 @@ private slots:
             dialog->accept();
         });
         reader.start();
+        // A dialog without the list is closed, and the test fails.
+        QTimer::singleShot(10000, &form, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
         m_dialogs->answerPrinter = [&](QWidget *parent, QPrinter &printer) {
             return realDialogs.setUpPrinter(parent, printer);
         };
