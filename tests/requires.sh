@@ -9,6 +9,8 @@
 # Usage: requires.sh NEED... -- COMMAND [ARGUMENTS...]
 # NEED is x11 (an X server in DISPLAY), wayland (a compositor in WAYLAND_DISPLAY), atspi (a private
 # D-Bus session with the accessibility bus) or screen-reader (Orca with speech-dispatcher).
+# The accessibility tests run with Debian's /usr/bin/python3, so atspi asks that one for pyatspi;
+# QUORVEL_REQUIRES_PYTHON names another, for the wrapper's own test.
 set -euo pipefail
 
 missing=""
@@ -19,7 +21,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
         wayland) [ -n "${WAYLAND_DISPLAY:-}" ] ||
             missing="no Wayland compositor (WAYLAND_DISPLAY is not set)" ;;
         atspi) { have dbus-run-session && [ -x /usr/libexec/at-spi-bus-launcher ] &&
-            /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; } ||
+            "${QUORVEL_REQUIRES_PYTHON:-/usr/bin/python3}" -c 'import pyatspi' 2>/dev/null; } ||
             missing="no accessibility bus (dbus-daemon, at-spi2-core and python3-pyatspi)" ;;
         screen-reader) { have orca && have speech-dispatcher; } ||
             missing="no screen reader (orca and speech-dispatcher)" ;;

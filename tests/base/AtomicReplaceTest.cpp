@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/file.h>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -170,6 +172,102 @@ TEST_P(WriteProtectedFiles, areLeftAsTheyWereForAnOrdinaryUser)
     ::chmod(file.c_str(), 0600);
     EXPECT_EQ(readText(file), row.replaced ? "new" : "[Quorvel]\r\nHeight=300\r\n");
 }
+
+// Whose a file is before it is replaced: the saver's own owner or group, or another.
+enum class Whose
+{
+    Savers,
+    Another,
+};
+
+struct Ownership
+{
+    const char *name;
+    Whose owner;
+    Whose group;
+};
+
+void PrintTo(const Ownership &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+// A group the file may be given by the saver that is not the saver's own: for the superuser one
+// it is not even in, for anyone else another of its groups. None when there is no such group.
+std::optional<gid_t> anotherGroup()
+{
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    const auto usable = [&](gid_t group) {
+        const bool member = std::find(groups.begin(), groups.end(), group) != groups.end();
+        return group != ::getegid() && (::geteuid() == 0 ? !member : member);
+    };
+    if (::geteuid() != 0) {
+        const auto found = std::find_if(groups.begin(), groups.end(), usable);
+        return found == groups.end() ? std::nullopt : std::optional<gid_t>(*found);
+    }
+    std::optional<gid_t> found;
+    ::setgrent();
+    while (const struct group *entry = ::getgrent()) {
+        if (usable(entry->gr_gid)) {
+            found = entry->gr_gid;
+            break;
+        }
+    }
+    ::endgrent();
+    return found;
+}
+
+class OwnedFiles : public ::testing::TestWithParam<Ownership>
+{
+protected:
+    TempDir m_dir;
+};
+
+// A settings file in a shared folder, or a book the superuser saves for another user, keeps its
+// owner and its group, each whether or not the other is the saver's.
+TEST_P(OwnedFiles, keepTheirOwnerAndGroupEachOnItsOwn)
+{
+    const Ownership &row = GetParam();
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (row.owner == Whose::Another) {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may give a file to another user";
+        const struct passwd *nobody = ::getpwnam("nobody");
+        if (!nobody || nobody->pw_uid == 0)
+            GTEST_SKIP() << "this system has no user \"nobody\" to save a file for";
+        owner = nobody->pw_uid;
+    }
+    if (row.group == Whose::Another) {
+        const std::optional<gid_t> other = anotherGroup();
+        if (!other)
+            GTEST_SKIP() << (::geteuid() == 0 ? "every group of this system is the superuser's"
+                                              : "the saver belongs to no group but its own");
+        group = *other;
+    }
+    const std::string file = m_dir.file("Quorvel.ini");
+    writeText(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+    ::chmod(file.c_str(), 0664);
+
+    replaceFileContents(file, "new");
+
+    EXPECT_EQ(readText(file), "new");
+    struct stat status;
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, owner) << "the owner";
+    EXPECT_EQ(status.st_gid, group) << "the group";
+    EXPECT_EQ(status.st_mode & 07777, 0664u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, OwnedFiles,
+    ::testing::Values(Ownership{"theSaversFileInAnotherGroup", Whose::Savers, Whose::Another},
+                      Ownership{"anotherUsersFileInAnotherGroup", Whose::Another, Whose::Another},
+                      Ownership{"anotherUsersFileInTheSaversGroup", Whose::Another, Whose::Savers}),
+    rowName);
 
 TEST_F(AtomicReplace, newFileFollowsTheUmask)
 {

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RtfWriter.h"
 
+#include "../common/CaseName.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace quorvel;
@@ -46,6 +50,87 @@ TEST(RtfWriter, plainStyleWritesNoStyleWords)
     for (const char *word : {"\\b\n", "\\i\n", "\\ul", "\\strike"})
         EXPECT_EQ(rtf.find(word), std::string::npos) << word;
 }
+
+// The character effects in force where the document's text begins, read as an RTF reader reads
+// them: control word by control word, a word with the parameter 0 turning its effect off, and
+// the groups before the text (font and colour tables, the page colour) left out.
+std::set<std::string> effectsAtTheText(const std::string &rtf)
+{
+    static const std::set<std::string> effects = {"b", "i", "ul", "strike"};
+    std::set<std::string> on;
+    int depth = 0;
+    for (std::size_t at = 0; at < rtf.size();) {
+        const char c = rtf[at];
+        if (c == '{' || c == '}') {
+            depth += c == '{' ? 1 : -1;
+            ++at;
+        } else if (c == '\\' && at + 1 < rtf.size() &&
+                   std::isalpha(static_cast<unsigned char>(rtf[at + 1]))) {
+            std::size_t end = at + 1;
+            while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end])))
+                ++end;
+            const std::string word = rtf.substr(at + 1, end - at - 1);
+            const std::size_t digits = end;
+            if (end < rtf.size() && rtf[end] == '-')
+                ++end;
+            while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])))
+                ++end;
+            const std::string parameter = rtf.substr(digits, end - digits);
+            if (end < rtf.size() && rtf[end] == ' ')
+                ++end;
+            if (depth == 1 && effects.contains(word)) {
+                if (parameter == "0")
+                    on.erase(word);
+                else
+                    on.insert(word);
+            }
+            at = end;
+        } else if (c == '\\') {
+            at += 2;
+        } else if (c == '\n' || c == '\r' || depth != 1) {
+            ++at;
+        } else {
+            return on;
+        }
+    }
+    return on;
+}
+
+struct EffectCase
+{
+    const char *name;
+    FontStyle style;
+    std::set<std::string> words;
+};
+
+void PrintTo(const EffectCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FontEffects : public ::testing::TestWithParam<EffectCase>
+{
+};
+
+// Each effect comes out as its own control word and never as another's.
+TEST_P(FontEffects, eachComesOutAsItsOwnControlWord)
+{
+    RtfDocument document = sampleDocument();
+    document.font.style = GetParam().style;
+    EXPECT_EQ(effectsAtTheText(toRtf(document)), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FontEffects,
+    ::testing::Values(EffectCase{"none", {}, {}}, EffectCase{"bold", {.bold = true}, {"b"}},
+                      EffectCase{"italic", {.italic = true}, {"i"}},
+                      EffectCase{"underline", {.underline = true}, {"ul"}},
+                      EffectCase{"strike_out", {.strikeOut = true}, {"strike"}},
+                      EffectCase{"underline_and_strike_out",
+                                 {.underline = true, .strikeOut = true},
+                                 {"ul", "strike"}},
+                      EffectCase{"all_four", {true, true, true, true}, {"b", "i", "ul", "strike"}}),
+    testing_support::CaseName());
 
 TEST(RtfWriter, escapesWhatRtfReserves)
 {

@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The font dialog as a user meets it: the face it keeps, the names it takes in its face box, the
-// sample in the chosen colours, and one orderly layout.
+// sample in the chosen colours, one orderly layout, and its buttons as the window answers them.
 #include "FontDialog.h"
+
+#include "Dialogs.h"
+#include "Unit1.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,7 +15,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 using quorvel::FontChoice;
 using quorvel::FontDialog;
@@ -63,6 +69,8 @@ private slots:
     void sampleShowsTheChosenColours_data();
     void sampleShowsTheChosenColours();
     void isLaidOutAsOneDialog();
+    void onlyOkAppliesWhatTheDialogHolds_data();
+    void onlyOkAppliesWhatTheDialogHolds();
 };
 
 void FontDialogTest::keepsTheFaceTheUserDidNotChange_data()
@@ -274,6 +282,76 @@ void FontDialogTest::isLaidOutAsOneDialog()
             QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
                      qPrintable(controls[i]->metaObject()->className() + QStringLiteral(" over ") +
                                 controls[j]->metaObject()->className()));
+}
+
+void FontDialogTest::onlyOkAppliesWhatTheDialogHolds_data()
+{
+    QTest::addColumn<QString>("size");   // typed into the emptied size box
+    QTest::addColumn<bool>("underline"); // the underline box clicked
+    QTest::addColumn<QString>("button"); // the button clicked: OK or Cancel
+    QTest::newRow("Cancel with the size box emptied applies nothing")
+        << QString() << false << QStringLiteral("Cancel");
+    QTest::newRow("Cancel with a new size and underline applies nothing")
+        << QStringLiteral("30") << true << QStringLiteral("Cancel");
+    QTest::newRow("OK applies the new size and underline")
+        << QStringLiteral("30") << true << QStringLiteral("OK");
+}
+
+// Font... from the window, answered in the real dialog, whose button is clicked with the mouse.
+void FontDialogTest::onlyOkAppliesWhatTheDialogHolds()
+{
+    QFETCH(QString, size);
+    QFETCH(bool, underline);
+    QFETCH(QString, button);
+    using namespace quorvel;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QtDialogs dialogs;
+    TForm1 form(dir.filePath(QStringLiteral("Quorvel.ini")).toStdString(), dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const DisplayFont before = form.display().font();
+
+    bool enabled = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &form, [&] {
+        auto *dialog = qobject_cast<FontDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        watch.stop();
+        retype(dialog->findChild<QLineEdit *>(QStringLiteral("sizeEdit")), size);
+        if (underline)
+            dialog->findChild<QCheckBox *>(QStringLiteral("underlineBox"))->click();
+        const auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QPushButton *pressed = buttons->button(
+            button == QLatin1String("OK") ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        enabled = pressed->isEnabled();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+    watch.start(20);
+    // A dialog the click did not close is closed, and the test fails.
+    bool leftOpen = false;
+    QTimer::singleShot(10000, &form, [&] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            leftOpen = true;
+            modal->reject();
+        }
+    });
+    form.action(Command::Font)->trigger();
+    QVERIFY2(enabled, "the button could not be clicked");
+    QVERIFY2(!leftOpen, "the click did not close the dialog");
+
+    DisplayFont expected = before;
+    if (button == QLatin1String("OK")) {
+        expected.size = size.toInt();
+        expected.style.underline = underline;
+    }
+    const DisplayFont shown = form.display().font();
+    QCOMPARE(shown.size, expected.size);
+    QCOMPARE(shown.style.underline, expected.style.underline);
+    QVERIFY(shown == expected);
+    QCOMPARE(form.mainDisplay()->font().pointSize(), expected.size);
+    QCOMPARE(form.gatherSettings().fontSize, expected.size);
 }
 
 QTEST_MAIN(FontDialogTest)

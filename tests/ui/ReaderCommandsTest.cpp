@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -230,6 +231,43 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("font-size:16pt")));
     }
 
+    // A real RTF reader finds each of the font's effects in the saved book, and no other.
+    void savedBookKeepsTheFontsEffects_data()
+    {
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("bold") << QStringLiteral("b");
+        QTest::newRow("italic") << QStringLiteral("i");
+        QTest::newRow("underline") << QStringLiteral("u");
+        QTest::newRow("strike-out") << QStringLiteral("s");
+    }
+
+    void savedBookKeepsTheFontsEffects()
+    {
+        QFETCH(QString, effect);
+        TForm1 &form = open();
+        QFont chosen(QStringLiteral("DejaVu Serif"), 18);
+        chosen.setBold(effect == QLatin1String("b"));
+        chosen.setItalic(effect == QLatin1String("i"));
+        chosen.setUnderline(effect == QLatin1String("u"));
+        chosen.setStrikeOut(effect == QLatin1String("s"));
+        m_dialogs->fontAnswer = FontChoice{chosen, QColor(0, 0, 0)};
+        form.action(Command::Font)->trigger();
+        const QString path = m_dir->filePath(QStringLiteral("book.rtf"));
+        m_dialogs->saveAnswer = path;
+        form.action(Command::Save)->trigger();
+        QCOMPARE(m_dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(m_dialogs->messages[0].text, QStringLiteral("File saved as ") + path);
+
+        const QString html = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
+        QStringList found;
+        for (const QString &tag :
+             {QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("s")}) {
+            if (html.contains(QLatin1Char('<') + tag + QLatin1Char('>')))
+                found.append(tag);
+        }
+        QCOMPARE(found, QStringList{effect});
+    }
+
     void aFailedSaveSaysWhyAndClaimsNothing()
     {
         TForm1 &form = open();
@@ -348,6 +386,60 @@ private slots:
         QFile::remove(pdf);
         form.action(Command::Print)->trigger();
         QVERIFY(QFile::exists(pdf));
+    }
+
+    // The print dialog's own entry for a PDF file, the way many readers print to a file, picked
+    // in the real dialog: with the print server of the test script's print stage beside it, the
+    // entry is the last of several; elsewhere it is the only one.
+    void thePrintDialogsFileEntryPrintsToTheFile()
+    {
+        TForm1 &form = open();
+        const QString pdf = m_dir->filePath(QStringLiteral("from the dialog.pdf"));
+        QtDialogs realDialogs;
+        QStringList listed;
+        bool picked = false;
+        QTimer reader;
+        reader.setInterval(50);
+        connect(&reader, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *list =
+                dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+            auto *file =
+                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+            if (!list || !file)
+                return;
+            reader.stop();
+            for (int index = 0; index < list->count(); ++index)
+                listed.append(list->itemText(index));
+            const int entry = list->findText(QStringLiteral("Print to File (PDF)"));
+            if (entry < 0) {
+                dialog->reject();
+                return;
+            }
+            list->setCurrentIndex(entry);
+            file->setText(pdf);
+            picked = true;
+            dialog->accept();
+        });
+        reader.start();
+        // A dialog without the list is closed, and the test fails.
+        QTimer::singleShot(10000, &form, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        m_dialogs->answerPrinter = [&](QWidget *parent, QPrinter &printer) {
+            return realDialogs.setUpPrinter(parent, printer);
+        };
+        form.action(Command::Print)->trigger();
+        reader.stop();
+
+        QVERIFY2(picked, qPrintable(QStringLiteral("no file entry in the print dialog's list: ") +
+                                    listed.join(QStringLiteral(", "))));
+        QVERIFY2(m_dialogs->messages.empty(),
+                 m_dialogs->messages.empty() ? "" : qPrintable(m_dialogs->messages[0].text));
+        QVERIFY(QFileInfo(pdf).isFile());
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Vashendral")), qPrintable(text.left(200)));
     }
 
     void theDefaultPrinterPrintsTheWholeBook()
@@ -622,18 +714,36 @@ private slots:
                                   QStringLiteral(": this desktop has no program to open it."));
     }
 
+    // Each entry of Help > Online resources, picked from the menu by its caption, opens its own
+    // site and nothing else.
+    void onlineEntriesOpenTheirAddresses_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QUrl>("address");
+        QTest::newRow("Kestrane opens the maker's home page")
+            << QStringLiteral("Kestrane") << QUrl(QStringLiteral("https://kestrane.example.org/"));
+        QTest::newRow("Brisolet opens the local group's site")
+            << QStringLiteral("Brisolet") << QUrl(QStringLiteral("https://brisolet.example.net/"));
+        QTest::newRow("Umbrawen opens the directory of related sites")
+            << QStringLiteral("Umbrawen") << QUrl(QStringLiteral("https://umbrawen.example.com/"));
+    }
+
     void onlineEntriesOpenTheirAddresses()
     {
-        TForm1 &form = open();
-        for (const Command id : {Command::Kestrane, Command::Brisolet, Command::Umbrawen})
-            form.action(id)->trigger();
-        QCOMPARE(m_dialogs->opened.size(), std::size_t{3});
-        for (const QUrl &url : m_dialogs->opened) {
-            QCOMPARE(url.scheme(), QStringLiteral("https"));
-            QVERIFY(url.host().endsWith(QStringLiteral(".example.org")) ||
-                    url.host().endsWith(QStringLiteral(".example.net")) ||
-                    url.host().endsWith(QStringLiteral(".example.com")));
+        QFETCH(QString, entry);
+        QFETCH(QUrl, address);
+        open();
+        const QMenu *online = menuAt(QStringLiteral("&Help/&Online resouces..."));
+        QVERIFY(online);
+        QAction *picked = nullptr;
+        for (QAction *action : online->actions()) {
+            if (action->text() == entry)
+                picked = action;
         }
+        QVERIFY2(picked, qPrintable(entry));
+        picked->trigger();
+        QCOMPARE(m_dialogs->opened, std::vector<QUrl>{address});
+        QVERIFY(m_dialogs->messages.empty());
     }
 };
 
