@@ -26,7 +26,10 @@ if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || fail "installing the package needs root or sudo"
     sudo=(sudo)
 fi
-exec 9>>/run/lock/quorvel-package-check.lock
+# Every user may take the lock, whoever made its file first; reading is enough to hold it.
+lock=/run/lock/quorvel-package-check.lock
+[ -e "$lock" ] || (umask 0 && : >>"$lock") 2>/dev/null || true
+exec 9<"$lock"
 flock --wait 3600 9 || fail "another check held the package lock for an hour"
 is_installed() { dpkg-query -W -f='${Status}' quorvel 2>/dev/null | grep -q 'installed'; }
 if is_installed; then
