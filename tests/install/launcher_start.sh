@@ -46,10 +46,16 @@ for _ in $(seq 100); do
     [ -s "$QUORVEL_OPENED" ] && break
     sleep 0.1
 done
-[ -s "$QUORVEL_OPENED" ] || { cat "$work/reader.log" >&2; fail "Help > Read me handed nothing over"; }
+if [ ! -s "$QUORVEL_OPENED" ]; then
+    cat "$work/reader.log" >&2
+    fail "Help > Read me handed nothing over"
+fi
 echo "Help > Read me handed over: $(cat "$QUORVEL_OPENED")"
 
 trap - EXIT
 end_program "$reader" || fail "the reader did not end on SIGTERM"
-[ "$ended_status" -eq 0 ] || { cat "$work/reader.log" >&2; fail "SIGTERM ended it with status $ended_status"; }
+if [ "$ended_status" -ne 0 ]; then
+    cat "$work/reader.log" >&2
+    fail "SIGTERM ended it with status $ended_status"
+fi
 echo "the reader ended on SIGTERM with status 0"
