@@ -167,6 +167,16 @@ echo "package installed with apt, started and removed"
 [ -n "$source_dir" ] || exit 0
 # Debian's own tests (debian/tests), run as Debian runs them on the package, here on this machine.
 # autopkgtest installs the package and what the tests depend on, and resets its apt sources after.
+# What the tests depend on is installed already (scripts/deps.sh): autopkgtest would install it
+# and leave it behind.
+missing=()
+for package in $(awk '/^#/ {next} /^[A-Za-z-]+:/ {field = $1; sub(/^[^:]*:/, "")}
+    field == "Depends:" {gsub(/,/, " "); print}' "$source_dir/debian/tests/control"); do
+    [ "$package" = @ ] || dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+        grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] ||
+    fail "debian/tests/control needs ${missing[*]}, which scripts/deps.sh does not install"
 installed=1
 status=0
 tests="$work/autopkgtest"
@@ -180,4 +190,5 @@ if [ "$status" -ne 0 ]; then
 fi
 grep -q '^smoke  *PASS' "$tests/summary" || fail "the smoke test did not pass"
 remove_package "$work/apt-remove-autopkgtest.log"
+! getent passwd | grep '^quorvel-smoke-' || fail "the smoke test left its user behind (above)"
 echo "autopkgtest passed on the installed package, which was removed again"
