@@ -217,7 +217,7 @@ std::string settingsFilePath(const std::string &executableDir)
     std::string home = environment("HOME");
     if (home.empty()) {
         // A service or a cleared environment may leave HOME unset; the user still has a home.
-        long bufferSize = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        const long bufferSize = ::sysconf(_SC_GETPW_R_SIZE_MAX);
         std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
         passwd entry{};
         passwd *found = nullptr;
