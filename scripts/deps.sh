@@ -12,10 +12,11 @@ quorvel_packages=(
 # The tests, benchmarks, format check and fuzzing.
 quorvel_test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 quorvel_test_packages+=(unrtf poppler-utils clang libclang-rt-14-dev xauth xvfb openbox x11-utils xdotool wmctrl imagemagick)
-# Installing and packaging: the validators, the Debian package's tools and lintian, the licence
-# check, the manual page's reader, and the frame check.
-quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev debhelper lintian reuse man-db file
-    python3)
+# Installing and packaging: the validators, the Debian package's tools and lintian, Debian's
+# runner of a package's own tests, the licence check, the manual page's reader, and the frame
+# check.
+quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev debhelper lintian autopkgtest reuse
+    man-db file python3)
 # Reading the window as a screen reader does: a private D-Bus session and the AT-SPI bus.
 quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 # The window as a Wayland client: a headless compositor and Qt's Wayland platform.

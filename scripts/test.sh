@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the format and licence checks, the plain build's tests
 # and manual page, the Debian package built as a distribution builds it, checked by lintian,
-# installed, started and removed, the same tests built with address and undefined-behaviour
-# sanitizers, the tests that need a real desktop (an X server with a window manager) and those of
-# a Wayland compositor for both builds, and a bounded fuzzing run.
+# installed, started and removed, and tested as Debian tests it (autopkgtest), the same tests
+# built with address and undefined-behaviour sanitizers, the tests that need a real desktop (an X
+# server with a window manager) and those of a Wayland compositor for both builds, and a bounded
+# fuzzing run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -94,8 +95,12 @@ for deb in "$packaging"/nocheck/quorvel_*.deb "$packaging"/full/quorvel_*.deb; d
     lintian --pedantic -I --fail-on error,warning "$deb"
 done
 metainfo=("$root"/build/packaging/*.metainfo.xml)
+echo "== The package installed, started, removed, and tested as Debian tests it (autopkgtest)"
+# autopkgtest runs the tests from an unbuilt source tree, as Debian's archive gives it.
+copy_source "$packaging/autopkgtest/quorvel"
 bash "$root/tests/install/package_check.sh" "$packaging"/full/quorvel_"$version"_*.deb "$version" \
-    "$packaging/package-check" "$(basename "${metainfo[0]}" .metainfo.xml)"
+    "$packaging/package-check" "$(basename "${metainfo[0]}" .metainfo.xml)" \
+    "$packaging/autopkgtest/quorvel"
 
 echo "== Build and test with address and undefined-behaviour sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \

@@ -5,13 +5,16 @@
 #include "AtomicReplace.h"
 #include "IntegerReading.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <type_traits>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 namespace quorvel {
 
@@ -169,12 +172,27 @@ void SaveSettings(const std::string &path, const Settings &settings)
     }
 }
 
+bool isSystemFolder(const std::string &dir)
+{
+    const std::filesystem::path path = std::filesystem::path(dir).lexically_normal();
+    if (!path.is_absolute())
+        return false;
+    auto part = path.begin();
+    if (part == path.end() || ++part == path.end())
+        return false; // the root directory itself
+    static constexpr std::array<std::string_view, 9> systemTrees = {
+        "usr", "bin", "sbin", "lib", "lib32", "lib64", "libx32", "libo32", "opt"};
+    const std::string top = part->string();
+    return std::find(systemTrees.begin(), systemTrees.end(), top) != systemTrees.end();
+}
+
 std::string settingsFilePath(const std::string &executableDir, const std::string &xdgConfigHome,
                              const std::string &home,
                              const std::function<bool(const std::string &dir)> &acceptsNewFiles)
 {
     constexpr std::string_view fileName = "Quorvel.ini";
-    if (acceptsNewFiles(executableDir.empty() ? "." : executableDir))
+    const bool systemFolder = isSystemFolder(executableDir);
+    if (!systemFolder && acceptsNewFiles(executableDir.empty() ? "." : executableDir))
         return joined(executableDir, fileName);
     // Only an absolute XDG_CONFIG_HOME counts; a relative one would depend on the current
     // directory.
@@ -183,6 +201,8 @@ std::string settingsFilePath(const std::string &executableDir, const std::string
         configHome = xdgConfigHome;
     else if (!home.empty())
         configHome = joined(home, ".config");
+    else if (systemFolder)
+        configHome = "/.config";
     else
         return joined(executableDir, fileName); // nowhere better; a save will say what failed
     return joined(joined(configHome, "Quorvel"), fileName);
@@ -194,8 +214,19 @@ std::string settingsFilePath(const std::string &executableDir)
         const char *value = std::getenv(name);
         return std::string(value ? value : "");
     };
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        // A service or a cleared environment may leave HOME unset; the user still has a home.
+        const long bufferSize = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
+        passwd entry{};
+        passwd *found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir)
+            home = found->pw_dir;
+    }
     return settingsFilePath(
-        executableDir, environment("XDG_CONFIG_HOME"), environment("HOME"),
+        executableDir, environment("XDG_CONFIG_HOME"), home,
         [](const std::string &dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; });
 }
 

@@ -4,12 +4,14 @@
 // them. What the font and colours look like is Look's business; the window applies the rest.
 //
 // Where the file lives: "Quorvel.ini" in the executable's directory, so that a copy of the program
-// carries its settings with it. When that directory does not accept new files (a program installed
-// in a system folder), the file is "Quorvel/Quorvel.ini" under the user's configuration directory
-// ($XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute), and saving creates the
-// "Quorvel" directory. A file already lying in an unwritable executable directory is not used:
-// the file is replaced on every save through a temporary file beside it, which such a directory
-// refuses, so it could be read but never saved.
+// carries its settings with it. When that directory is one of the system's own (see
+// isSystemFolder), or does not accept new files, the file is "Quorvel/Quorvel.ini" under the
+// user's configuration directory ($XDG_CONFIG_HOME, or ~/.config when that is unset or not
+// absolute), and saving creates the "Quorvel" directory. A system folder is never used, even by
+// the superuser, who may write there: the package manager owns it and the file would outlive the
+// package. A file already lying in an unwritable executable directory is not used either: the file
+// is replaced on every save through a temporary file beside it, which such a directory refuses,
+// so it could be read but never saved.
 #pragma once
 
 #include "Color.h"
@@ -77,15 +79,26 @@ void SaveSettings(const std::string &path, const Settings &settings);
 Settings readSettings(const IniFile &file);
 void writeSettings(IniFile &file, const Settings &settings);
 
+// Whether an absolute directory lies in a tree the file system hierarchy keeps for installed
+// software, read-only while programs run: /usr (with /usr/local, which the administrator's own
+// installs share with it), /bin, /sbin and /lib* (where /usr is not merged into the root), and
+// /opt, whose packages keep their changing data in /var/opt and /etc/opt. Judged by the path's
+// words alone, after "." and ".." are resolved; a relative path is no system folder.
+bool isSystemFolder(const std::string &dir);
+
 // Where the settings file lives, from what the caller found out (see the top of this file).
-// executableDir: the directory of the running executable. xdgConfigHome and home: the values of
-// those environment variables, empty when unset. acceptsNewFiles: whether a directory would let
-// this process create and rename files in it.
+// executableDir: the directory of the running executable. xdgConfigHome: that environment
+// variable, empty when unset. home: the user's home directory, empty when none is known.
+// acceptsNewFiles: whether a directory would let this process create and rename files in it;
+// it is asked only of an executable directory that is no system folder. With no home known the
+// file stays beside an executable of its own folder (a save then says what failed); a system
+// folder's reader takes the root directory for the home, as Qt does.
 std::string settingsFilePath(const std::string &executableDir, const std::string &xdgConfigHome,
                              const std::string &home,
                              const std::function<bool(const std::string &dir)> &acceptsNewFiles);
 
-// The same, asking the environment and the file system of this process.
+// The same, asking the environment and the file system of this process; the home is $HOME, or
+// the user's entry in the password database when that is unset.
 std::string settingsFilePath(const std::string &executableDir);
 
 } // namespace quorvel

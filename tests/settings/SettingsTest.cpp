@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -559,6 +562,54 @@ TEST_F(SettingsFile, aHugeFileIsReadInPartAndNeverReplaced)
 
 // Where the file lives -------------------------------------------------------------------
 
+struct FolderCase
+{
+    const char *name;
+    std::string dir;
+    bool system;
+};
+
+void PrintTo(const FolderCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SystemFolders : public ::testing::TestWithParam<FolderCase>
+{
+};
+
+TEST_P(SystemFolders, areTheTreesTheSystemKeepsForInstalledSoftware)
+{
+    const FolderCase &row = GetParam();
+    EXPECT_EQ(isSystemFolder(row.dir), row.system) << row.dir;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SystemFolders,
+    ::testing::Values(FolderCase{"the_package_managers_program_folder", "/usr/bin", true},
+                      FolderCase{"usr_itself", "/usr", true},
+                      FolderCase{"a_trailing_separator", "/usr/bin/", true},
+                      FolderCase{"a_program_of_its_own_under_usr_lib", "/usr/lib/quorvel", true},
+                      FolderCase{"the_administrators_usr_local", "/usr/local/bin", true},
+                      FolderCase{"bin_not_merged_into_usr", "/bin", true},
+                      FolderCase{"sbin_not_merged_into_usr", "/sbin", true},
+                      FolderCase{"lib_not_merged_into_usr", "/lib/x86_64-linux-gnu", true},
+                      FolderCase{"lib64_not_merged_into_usr", "/lib64", true},
+                      FolderCase{"an_add_on_package_in_opt", "/opt/quorvel/bin", true},
+                      FolderCase{"dot_dot_leading_into_usr", "/home/me/../../usr/bin", true},
+                      FolderCase{"dot_dot_leading_out_of_usr", "/usr/../home/me/build", false},
+                      FolderCase{"a_build_tree_in_a_home", "/home/me/quorvel/build/ui", false},
+                      FolderCase{"a_build_tree_in_tmp", "/tmp/quorvel/build/ui", false},
+                      FolderCase{"a_service_folder", "/srv/quorvel", false},
+                      FolderCase{"usr_as_a_folder_in_a_home", "/home/usr/bin", false},
+                      FolderCase{"a_name_that_begins_like_usr", "/usrlocal/bin", false},
+                      FolderCase{"a_name_that_begins_like_lib", "/library/quorvel", false},
+                      FolderCase{"a_name_that_begins_like_opt", "/optional", false},
+                      FolderCase{"the_root_directory", "/", false},
+                      FolderCase{"a_relative_path", "usr/bin", false},
+                      FolderCase{"no_path_at_all", "", false}),
+    rowName);
+
 struct PlaceCase
 {
     const char *name;
@@ -588,24 +639,76 @@ TEST_P(SettingsPlace, choosesTheExecutableDirectoryOrTheUserConfiguration)
     };
     EXPECT_EQ(settingsFilePath(row.executableDir, row.xdgConfigHome, row.home, probe),
               row.expected);
-    EXPECT_EQ(asked, std::vector<std::string>{row.executableDir});
+    // A system folder is never a candidate, so whether it is writable is not even asked.
+    const std::vector<std::string> probed = isSystemFolder(row.executableDir)
+                                                ? std::vector<std::string>{}
+                                                : std::vector<std::string>{row.executableDir};
+    EXPECT_EQ(asked, probed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, SettingsPlace,
-    ::testing::Values(PlaceCase{"beside_a_writable_executable", "/opt/quorvel", true,
-                                "/home/me/cfg", "/home/me", "/opt/quorvel/Quorvel.ini"},
-                      PlaceCase{"trailing_separator_is_not_doubled", "/opt/quorvel/", true, "",
-                                "/home/me", "/opt/quorvel/Quorvel.ini"},
-                      PlaceCase{"read_only_program_folder_uses_xdg_config_home", "/usr/bin", false,
-                                "/home/me/cfg", "/home/me", "/home/me/cfg/Quorvel/Quorvel.ini"},
+    ::testing::Values(PlaceCase{"beside_a_writable_executable", "/home/me/quorvel", true,
+                                "/home/me/cfg", "/home/me", "/home/me/quorvel/Quorvel.ini"},
+                      PlaceCase{"beside_a_build_in_tmp", "/tmp/quorvel/build/ui", true, "",
+                                "/home/me", "/tmp/quorvel/build/ui/Quorvel.ini"},
+                      PlaceCase{"trailing_separator_is_not_doubled", "/home/me/quorvel/", true, "",
+                                "/home/me", "/home/me/quorvel/Quorvel.ini"},
+                      PlaceCase{"read_only_program_folder_uses_xdg_config_home", "/srv/quorvel",
+                                false, "/home/me/cfg", "/home/me",
+                                "/home/me/cfg/Quorvel/Quorvel.ini"},
                       PlaceCase{"unset_xdg_config_home_means_dot_config", "/usr/bin", false, "",
                                 "/home/me", "/home/me/.config/Quorvel/Quorvel.ini"},
                       PlaceCase{"relative_xdg_config_home_is_ignored", "/usr/bin", false, "cfg",
                                 "/home/me/", "/home/me/.config/Quorvel/Quorvel.ini"},
-                      PlaceCase{"no_home_at_all_stays_beside_the_executable", "/usr/bin", false, "",
-                                "", "/usr/bin/Quorvel.ini"}),
+                      PlaceCase{"no_home_at_all_stays_beside_the_executable", "/srv/quorvel", false,
+                                "", "", "/srv/quorvel/Quorvel.ini"},
+                      PlaceCase{"the_superuser_never_writes_into_usr_bin", "/usr/bin", true, "",
+                                "/root", "/root/.config/Quorvel/Quorvel.ini"},
+                      PlaceCase{"nor_into_usr_local_bin", "/usr/local/bin", true, "/root/cfg",
+                                "/root", "/root/cfg/Quorvel/Quorvel.ini"},
+                      PlaceCase{"nor_into_an_add_on_package_in_opt", "/opt/quorvel/bin", true, "",
+                                "/root", "/root/.config/Quorvel/Quorvel.ini"},
+                      PlaceCase{"a_system_folder_with_no_home_takes_the_root_directory", "/usr/bin",
+                                true, "", "", "/.config/Quorvel/Quorvel.ini"}),
     rowName);
+
+// Unsets an environment variable for one test and gives it back afterwards.
+class UnsetVariable
+{
+public:
+    explicit UnsetVariable(const char *name) : m_name(name)
+    {
+        if (const char *value = std::getenv(name))
+            m_value = value;
+        ::unsetenv(name);
+    }
+    ~UnsetVariable()
+    {
+        if (m_value)
+            ::setenv(m_name, m_value->c_str(), 1);
+    }
+    UnsetVariable(const UnsetVariable &) = delete;
+    UnsetVariable &operator=(const UnsetVariable &) = delete;
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_value;
+};
+
+// Without HOME, the installed reader still keeps its settings in the user's own home.
+TEST(SettingsPlaceFromEnvironment, anUnsetHomeIsTheUsersHomeFromThePasswordDatabase)
+{
+    const passwd *user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->pw_dir, nullptr);
+    std::string home = user->pw_dir;
+    if (!home.empty() && home.back() == '/')
+        home.pop_back();
+    const UnsetVariable noHome("HOME");
+    const UnsetVariable noConfigHome("XDG_CONFIG_HOME");
+    EXPECT_EQ(settingsFilePath("/usr/bin"), home + "/.config/Quorvel/Quorvel.ini");
+}
 
 } // namespace
 } // namespace quorvel
