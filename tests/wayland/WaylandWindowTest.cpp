@@ -165,6 +165,40 @@ private slots:
         QCOMPARE(savedSize(readSettings()), savesAsked ? asked : shown);
     }
 
+    // A virtual keyboard sends a keymap of its own, with the characters it types on key codes of
+    // its own (wtype: the first on 9): its digits jump as a keyboard's do.
+    void threeKeysFromAVirtualKeyboard_data()
+    {
+        QTest::addColumn<QList<QStringList>>("calls");
+        QTest::newRow("wtype 307") << QList<QStringList>{{QStringLiteral("307")}};
+        QTest::newRow("wtype 3, wtype 0, wtype 7") << QList<QStringList>{
+            {QStringLiteral("3")}, {QStringLiteral("0")}, {QStringLiteral("7")}};
+    }
+
+    void threeKeysFromAVirtualKeyboard()
+    {
+        QFETCH(QList<QStringList>, calls);
+        if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            QSKIP("needs a compositor with virtual keyboards: run it through scripts/sway.sh");
+        QVERIFY2(openAndPaint(), "the first verse was never painted");
+        TForm1 &form = *m_form;
+        QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 5000);
+        if (shownReference() == "III,7")
+            form.action(Command::Next)->trigger();
+        for (const QStringList &arguments : calls) {
+            // Its keyboard comes and goes with it: the window goes on reading the compositor's
+            // news meanwhile, and the compositor has time to give the new keyboard's focus to
+            // the window before the first key.
+            QProcess wtype;
+            wtype.start(QStringLiteral("wtype"),
+                        QStringList{QStringLiteral("-s"), QStringLiteral("300")} + arguments);
+            QVERIFY(QTest::qWaitFor([&] { return wtype.state() == QProcess::NotRunning; }, 10000));
+            QCOMPARE(wtype.exitCode(), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(shownReference()), QStringLiteral("III,7"),
+                                  5000);
+    }
+
     // No window stays above others here: the mark is clear and the entry disabled, and the saved
     // choice goes back to the file for a session that can keep it.
     void stayOnTopDoesNotPretend_data()
