@@ -15,6 +15,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -527,6 +528,68 @@ private slots:
         });
         form.action(command)->trigger();
         QCOMPARE(shownTitle, title);
+    }
+
+    // A window manager's title bar holds the window's icon and its buttons beside the caption:
+    // the two input boxes are wide enough for their whole caption there, in the title font made
+    // bold, beside five squares of one and a half lines of it (as KDE's Breeze draws them).
+    void inputBoxesAreWideEnoughForTheirCaption_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("titlePoints");
+        QTest::newRow("Flash") << Command::Flash << QStringLiteral("Flash interval")
+                               << QStringLiteral("Speed") << 10;
+        QTest::newRow("Select") << Command::Selected << QStringLiteral("Select Verse")
+                                << QStringLiteral("Verse") << 10;
+        QTest::newRow("Flash, with a large title font")
+            << Command::Flash << QStringLiteral("Flash interval") << QStringLiteral("Speed") << 20;
+    }
+
+    void inputBoxesAreWideEnoughForTheirCaption()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, caption);
+        QFETCH(QString, prompt);
+        QFETCH(int, titlePoints);
+        const QFont applicationFont = QApplication::font();
+        QFont titleFont = applicationFont;
+        titleFont.setPointSize(titlePoints);
+        QApplication::setFont(titleFont, "QMdiSubWindowTitleBar");
+        QtDialogs dialogs;
+        TForm1 form(settingsPath().toStdString(), dialogs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString shownCaption;
+        QString shownPrompt;
+        int width = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &form, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            shownCaption = dialog->windowTitle();
+            shownPrompt = dialog->labelText();
+            width = dialog->width();
+            dialog->reject();
+        });
+        watch.start(20);
+        QTimer::singleShot(5000, &form, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        form.action(command)->trigger();
+        QApplication::setFont(applicationFont, "QMdiSubWindowTitleBar");
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownPrompt, prompt);
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        const int least = title.horizontalAdvance(caption) + 5 * title.height() * 3 / 2;
+        QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 px wide, %2 px needed for \"%3\"")
+                                                .arg(width)
+                                                .arg(least)
+                                                .arg(caption)));
     }
 
     void fontDialogKeepsASubstitutedFaceWhenOnlyTheSizeChanges()
