@@ -25,7 +25,7 @@ int widthForWholeTitle(const QString &title, const QFont &titleFont)
     QFont bold(titleFont);
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int button = metrics.height() * 3 / 2;
+    const int button = metrics.height() * 2;
     return metrics.horizontalAdvance(title) + (buttonsBesideTitle + buttonsOfMargin) * button;
 }
 

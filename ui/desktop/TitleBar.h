@@ -7,9 +7,9 @@
 // The title bar's font and buttons are the window manager's own and no program learns them; KDE
 // hands its window title font to Qt programs as the sub-window title font, and elsewhere that is
 // the application's font. The title is measured in it made bold, as many themes draw titles,
-// with room for the window's icon and four buttons (KDE's Breeze: menu, on all desktops,
-// minimize, maximize, close less the menu) each a square about one and a half lines of the font
-// high, and the margins of two more.
+// beside the window's icon and four buttons (KDE's Breeze shows three, and room for one more),
+// each taken as a square two lines of the font high, and the margins of two more: Breeze's
+// buttons, the largest seen, are about one and a half lines of its font with their spacing.
 #pragma once
 
 #include <QFont>
