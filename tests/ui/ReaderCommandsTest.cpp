@@ -92,6 +92,30 @@ class ReaderCommandsTest : public quorvel::testing_support::WindowFixture
 {
     Q_OBJECT
 
+    // Runs a command of a window with the real dialogs, has `look` see the modal dialog of kind
+    // Dialog it opens once that shows, and closes the dialog.
+    template <class Dialog, class Look> void lookAtRealDialog(Command command, Look look)
+    {
+        QtDialogs dialogs;
+        TForm1 form(settingsPath().toStdString(), dialogs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &form, [&] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            look(*dialog);
+            dialog->reject();
+        });
+        watch.start(20);
+        QTimer::singleShot(5000, &form, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        form.action(command)->trigger();
+    }
+
 private slots:
     void init() { setUpFixture(); }
     void cleanup() { tearDownFixture(); }
@@ -508,25 +532,9 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(QString, title);
-        QtDialogs dialogs;
-        TForm1 form(settingsPath().toStdString(), dialogs);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
         QString shownTitle;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, &form, [&] {
-            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            shownTitle = dialog->windowTitle();
-            dialog->reject();
-        });
-        watch.start(20);
-        QTimer::singleShot(5000, &form, [] {
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                modal->reject();
-        });
-        form.action(command)->trigger();
+        lookAtRealDialog<QColorDialog>(
+            command, [&](const QColorDialog &dialog) { shownTitle = dialog.windowTitle(); });
         QCOMPARE(shownTitle, title);
     }
 
@@ -557,29 +565,14 @@ private slots:
         QFont titleFont = applicationFont;
         titleFont.setPointSize(titlePoints);
         QApplication::setFont(titleFont, "QMdiSubWindowTitleBar");
-        QtDialogs dialogs;
-        TForm1 form(settingsPath().toStdString(), dialogs);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
         QString shownCaption;
         QString shownPrompt;
         int width = 0;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, &form, [&] {
-            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            shownCaption = dialog->windowTitle();
-            shownPrompt = dialog->labelText();
-            width = dialog->width();
-            dialog->reject();
+        lookAtRealDialog<QInputDialog>(command, [&](const QInputDialog &dialog) {
+            shownCaption = dialog.windowTitle();
+            shownPrompt = dialog.labelText();
+            width = dialog.width();
         });
-        watch.start(20);
-        QTimer::singleShot(5000, &form, [] {
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                modal->reject();
-        });
-        form.action(command)->trigger();
         QApplication::setFont(applicationFont, "QMdiSubWindowTitleBar");
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownPrompt, prompt);

@@ -34,7 +34,7 @@ QSize savedSize(const QByteArray &settings)
                  savedValue(settings, QStringLiteral("Height")));
 }
 
-// The app ids scripts/sway.sh floats and tiles.
+// The app ids that sway floats and tiles (scripts/wayland.sh --compositor sway).
 const QString floatingAppId = QStringLiteral("quorvel-test-floating");
 const QString tiledAppId = QStringLiteral("quorvel-test-tiled");
 
@@ -78,8 +78,8 @@ private slots:
     void init()
     {
         setUpFixture();
-        // Under a tiling compositor (scripts/sway.sh) a window of this app id floats, as on any
-        // other desktop; one test below asks for a tile.
+        // Under a tiling compositor (scripts/wayland.sh --compositor sway) a window of this app id
+        // floats, as on any other desktop; one test below asks for a tile.
         QGuiApplication::setDesktopFileName(floatingAppId);
     }
     void cleanup() { tearDownFixture(); }
@@ -143,7 +143,7 @@ private slots:
         QFETCH(QSize, userSize);
         QFETCH(bool, savesAsked);
         if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
-            QSKIP("needs a tiling compositor: run it through scripts/sway.sh");
+            QSKIP("needs a tiling compositor: run it through scripts/wayland.sh --compositor sway");
         const QSize asked(700, 500);
         writeSettings("[Quorvel]\nHeight=500\nWidth=700\nTop=150\nLeft=200\n");
         QGuiApplication::setDesktopFileName(appId);
@@ -179,7 +179,8 @@ private slots:
     {
         QFETCH(QList<QStringList>, calls);
         if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
-            QSKIP("needs a compositor with virtual keyboards: run it through scripts/sway.sh");
+            QSKIP("needs a compositor with virtual keyboards: run it through scripts/wayland.sh "
+                  "--compositor sway");
         QVERIFY2(openAndPaint(), "the first verse was never painted");
         TForm1 &form = *m_form;
         QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 5000);

@@ -20,17 +20,7 @@ export QUORVEL_FIRST_PAINT_PROBE=1
 for run in 1 2 3; do
     (cd "$work" && exec ./quorvel >"$work/reader.log" 2>&1) &
     pid=$!
-    painted=no
-    for _ in $(seq 200); do
-        if grep -q '^first-paint ' "$work/reader.log"; then
-            painted=yes
-            break
-        fi
-        if ! kill -0 "$pid" 2>/dev/null; then break; fi
-        sleep 0.1
-    done
-    if [ "$painted" != yes ]; then
-        kill "$pid" 2>/dev/null || true
+    if ! await_first_paint "$pid" "$work/reader.log"; then
         cat "$work/reader.log" >&2
         echo "FAIL: run $run: the first verse was never painted" >&2
         exit 1

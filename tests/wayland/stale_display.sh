@@ -23,17 +23,7 @@ export DISPLAY=":$number" XDG_SESSION_TYPE=wayland HOME="$work/home"
 export XDG_CONFIG_HOME="$work/home/.config" QUORVEL_FIRST_PAINT_PROBE=1
 (cd "$work" && exec ./quorvel >"$work/out.log" 2>"$work/err.log") &
 pid=$!
-painted=no
-for _ in $(seq 200); do
-    if grep -q '^first-paint ' "$work/out.log"; then
-        painted=yes
-        break
-    fi
-    if ! kill -0 "$pid" 2>/dev/null; then break; fi
-    sleep 0.1
-done
-if [ "$painted" != yes ]; then
-    kill "$pid" 2>/dev/null || true
+if ! await_first_paint "$pid" "$work/out.log"; then
     cat "$work/err.log" >&2
     echo "FAIL: with DISPLAY=$DISPLAY (no such server) the first verse was never painted" >&2
     exit 1
