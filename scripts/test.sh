@@ -125,7 +125,8 @@ echo "== Wayland tests: the same under a headless sway, a tiling compositor, as 
 # sway runs only as an ordinary user, who may write in one build tree's Testing folder at a time.
 for build in build build-asan; do
     bash "$root/scripts/as-ordinary-user.sh" "$root/$build" \
-        bash "$root/scripts/wayland.sh" --compositor sway -- ctest --test-dir "$root/$build" --output-on-failure -L wayland
+        bash "$root/scripts/wayland.sh" --compositor sway -- \
+        ctest --test-dir "$root/$build" --output-on-failure -L wayland
 done
 
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS QUORVEL_REQUIRE_DESKTOP
