@@ -143,7 +143,8 @@ private slots:
     {
         QFETCH(QString, display);
         QFETCH(bool, answers);
-        const QTemporaryDir folder;
+        // A socket's path must be short (108 bytes at most), whatever TMPDIR a builder sets.
+        const QTemporaryDir folder(QStringLiteral("/tmp/quorvel-XXXXXX"));
         QVERIFY(folder.isValid());
         const std::string sockets = folder.path().toStdString();
         const BoundSocket listening(sockets + "/X5", false, true);
