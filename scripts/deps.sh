@@ -21,6 +21,9 @@ quorvel_test_packages+=(desktop-file-utils appstream dpkg-dev debhelper lintian 
 quorvel_test_packages+=(dbus-daemon at-spi2-core python3-pyatspi python3-gi)
 # The window as a Wayland client: a headless compositor and Qt's Wayland platform.
 quorvel_test_packages+=(weston qt6-wayland)
+# A tiling compositor (scripts/wayland.sh --compositor sway) and a virtual keyboard that sends
+# its own keymap.
+quorvel_test_packages+=(sway wtype)
 # Counting the saves of the settings file when a session ends the reader.
 quorvel_test_packages+=(inotify-tools)
 # Typing the three-key jump under other keyboard layouts.

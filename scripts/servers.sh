@@ -24,6 +24,21 @@ await_server() {
     "$@"
 }
 
+# await_first_paint PID LOG: waits up to twenty seconds for the program PID, started with
+# QUORVEL_FIRST_PAINT_PROBE=1 and its standard output in LOG, to report its first paint. Fails
+# when the program ends first or never reports it; a program still running is then killed.
+await_first_paint() {
+    local pid="$1" log="$2"
+    for _ in $(seq 200); do
+        grep -q '^first-paint ' "$log" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+}
+
 # end_program PID [SECONDS]: ends a program this script started, as a session ends it (SIGTERM),
 # and waits up to SECONDS (10) for it. One still running then is killed and the call fails: a
 # test must never leave a program running, nor pass over one that would not end. The program's

@@ -5,8 +5,8 @@
 # and manual page, the Debian package built as a distribution builds it, checked by lintian,
 # installed, started and removed, and tested as Debian tests it (autopkgtest), the same tests
 # built with address and undefined-behaviour sanitizers, the tests that need a real desktop (an X
-# server with a window manager) and those of a Wayland compositor for both builds, and a bounded
-# fuzzing run.
+# server with a window manager) and those of a Wayland compositor (weston, and sway's tiling) for
+# both builds, and a bounded fuzzing run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -126,6 +126,13 @@ echo "== Wayland tests: the reader as a native client of a headless weston"
 bash "$root/scripts/wayland.sh" -- bash -c '
     ctest --test-dir "$1/build" --output-on-failure -L wayland &&
     ctest --test-dir "$1/build-asan" --output-on-failure -L wayland' wayland "$root"
+echo "== Wayland tests: the same under a headless sway, a tiling compositor, as an ordinary user"
+# sway runs only as an ordinary user, who may write in one build tree's Testing folder at a time.
+for build in build build-asan; do
+    bash "$root/scripts/as-ordinary-user.sh" "$root/$build" \
+        bash "$root/scripts/wayland.sh" --compositor sway -- \
+        ctest --test-dir "$root/$build" --output-on-failure -L wayland
+done
 
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS QUORVEL_REQUIRE_DESKTOP
 

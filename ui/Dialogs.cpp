@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include "FontDialog.h"
+#include "TitleBar.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,6 +11,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,12 +24,24 @@ namespace quorvel {
 std::optional<QString> QtDialogs::askText(QWidget *parent, const QString &caption,
                                           const QString &prompt, const QString &initial)
 {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    // Its own content would make the box narrower than its caption beside a title bar's buttons,
+    // and the window manager would cut the caption short. The box's layout sets the box's own
+    // least size from its content's, so the width is asked of the content, which the box makes
+    // when first asked for its size.
+    dialog.minimumSizeHint();
+    if (QLayout *layout = dialog.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        if (auto *answer = dialog.findChild<QLineEdit *>())
+            answer->setMinimumWidth(widthForWholeTitle(caption) - margins.left() - margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer;
+    return dialog.textValue();
 }
 
 namespace {

@@ -329,7 +329,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     // receives it once; handing it on ourselves keeps it from reaching the handler twice
     // on its way up to the parents.
     auto *keyEvent = static_cast<QKeyEvent *>(event);
-    FormKeyDown(virtualKeyCode(*keyEvent));
+    FormKeyDown(m_keyCodes.virtualKeyCode(*keyEvent));
     scrollByKey(*keyEvent);
     const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
     m_forwardingKey = true;

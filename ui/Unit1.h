@@ -7,6 +7,7 @@
 #include "Adapters.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "KeyCodes.h"
 #include "Look.h"
 #include "QtDisplay.h"
 #include "Reader.h"
@@ -175,6 +176,7 @@ private:
     bool m_sessionEnding = false;
     bool m_stayOnTopAsRead = true;
     WindowPlacement *m_placement = nullptr;
+    KeyCodeReader m_keyCodes;
 };
 
 } // namespace quorvel

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quorvel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt keys to the virtual-key codes of the reader's key handling, on every keyboard layout: a key
-// counts by its place on the main row where the platform tells it, else by the key Qt reports.
+// Qt keys to the virtual-key codes of the reader's key handling, on every keyboard layout and on
+// virtual keyboards: a key whose symbol is a digit counts as that digit; another counts by its
+// place on the main row where the platform tells it and the keymap is a real keyboard's.
 #include "KeyCodes.h"
 
 #include "Addressing.h"
@@ -11,6 +12,24 @@
 using namespace quorvel;
 
 Q_DECLARE_METATYPE(quorvel::KeyPlaces)
+
+namespace {
+
+struct TypedKey
+{
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode;
+};
+
+TypedKey typed(int key, quint32 scanCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return {key, modifiers, scanCode};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<TypedKey>)
 
 class KeyCodesTest : public QObject
 {
@@ -47,6 +66,14 @@ private slots:
             << int(Qt::Key_NumberSign) << shift << 12u << x11 << 51;
         QTest::newRow("de: 0 on the main row") << int(Qt::Key_0) << none << 19u << x11 << 48;
 
+        // A virtual keyboard's keymap puts the characters it types on key codes of its own
+        // (wtype 307: 3 on 9, 0 on 10, 7 on 11): a digit is the digit it shows.
+        QTest::newRow("wtype: 3 on key code 9 is 3") << int(Qt::Key_3) << none << 9u << x11 << 51;
+        QTest::newRow("wtype: 0 on key code 10 is 0, not 1")
+            << int(Qt::Key_0) << none << 10u << x11 << 48;
+        QTest::newRow("wtype: 7 on key code 11 is 7, not 2")
+            << int(Qt::Key_7) << none << 11u << x11 << 55;
+
         // Keys beside the main row's digits, and the keypad, count as before.
         QTest::newRow("de: ß after the 0 carries no digit")
             << int(Qt::Key_ssharp) << none << 20u << x11 << vk::Other;
@@ -81,6 +108,61 @@ private slots:
         QFETCH(KeyPlaces, places);
         QFETCH(int, expected);
         QCOMPARE(virtualKeyCode(qtKey, modifiers, scanCode, places), expected);
+    }
+
+    // Keys typed one after another into one window, from real keyboards and virtual ones.
+    void keysReadInTurn_data()
+    {
+        QTest::addColumn<QList<TypedKey>>("keys");
+        QTest::addColumn<QList<int>>("expected");
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const QList<int> iii7{51, 48, 55};
+
+        QTest::newRow("us: 3 0 7")
+            << QList<TypedKey>{typed(Qt::Key_3, 12), typed(Qt::Key_0, 19), typed(Qt::Key_7, 16)}
+            << iii7;
+        QTest::newRow("fr: the unshifted keys under 3 0 7")
+            << QList<TypedKey>{typed(Qt::Key_QuoteDbl, 12), typed(Qt::Key_Agrave, 19),
+                               typed(Qt::Key_Egrave, 16)}
+            << iii7;
+        QTest::newRow("wtype 307 in one call: its keymap's key codes 9, 10, 11")
+            << QList<TypedKey>{typed(Qt::Key_3, 9), typed(Qt::Key_0, 10), typed(Qt::Key_7, 11)}
+            << iii7;
+        QTest::newRow("wtype 3, 0 and 7 one call each: key code 9 every time")
+            << QList<TypedKey>{typed(Qt::Key_3, 9), typed(Qt::Key_0, 9), typed(Qt::Key_7, 9)}
+            << iii7;
+        QTest::newRow("wtype's accented letters on the main row's key codes carry no digit")
+            << QList<TypedKey>{typed(Qt::Key_Eacute, 9), typed(Qt::Key_Egrave, 10),
+                               typed(Qt::Key_Agrave, 11)}
+            << QList<int>{vk::Other, vk::Other, vk::Other};
+        QTest::newRow("wtype's letters on the main row's key codes are letters")
+            << QList<TypedKey>{typed(Qt::Key_A, 9), typed(Qt::Key_B, 10), typed(Qt::Key_C, 11)}
+            << QList<int>{65, 66, 67};
+        QTest::newRow("fr after wtype: the places count again from Escape")
+            << QList<TypedKey>{typed(Qt::Key_3, 9), typed(Qt::Key_Ampersand, 10),
+                               typed(Qt::Key_Escape, 9), typed(Qt::Key_Ampersand, 10)}
+            << QList<int>{51, vk::Other, vk::Escape, 49};
+        QTest::newRow("fr after wtype: the places count again from a digit on its place")
+            << QList<TypedKey>{typed(Qt::Key_3, 9), typed(Qt::Key_1, 10, shift),
+                               typed(Qt::Key_Eacute, 11)}
+            << QList<int>{51, 49, 50};
+        QTest::newRow("the keypad's digits tell nothing of the keymap")
+            << QList<TypedKey>{typed(Qt::Key_3, 9), typed(Qt::Key_5, 84, Qt::KeypadModifier),
+                               typed(Qt::Key_Ampersand, 10)}
+            << QList<int>{51, 101, vk::Other};
+        QTest::newRow("digits given in another order on the main row, with Shift")
+            << QList<TypedKey>{typed(Qt::Key_7, 11, shift), typed(Qt::Key_BracketLeft, 11)}
+            << QList<int>{55, 50};
+    }
+    void keysReadInTurn()
+    {
+        QFETCH(QList<TypedKey>, keys);
+        QFETCH(QList<int>, expected);
+        KeyCodeReader reader(KeyPlaces::X11KeyCodes);
+        QList<int> codes;
+        for (const TypedKey &key : keys)
+            codes.append(reader.virtualKeyCode(key.key, key.modifiers, key.scanCode));
+        QCOMPARE(codes, expected);
     }
 
     void platformsThatTellPlaces_data()

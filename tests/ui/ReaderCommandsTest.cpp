@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -91,6 +92,30 @@ bool holdsTheBookInOrder(const QString &text, QString *missing)
 class ReaderCommandsTest : public quorvel::testing_support::WindowFixture
 {
     Q_OBJECT
+
+    // Runs a command of a window with the real dialogs, has `look` see the modal dialog of kind
+    // Dialog it opens once that shows, and closes the dialog.
+    template <class Dialog, class Look> void lookAtRealDialog(Command command, Look look)
+    {
+        QtDialogs dialogs;
+        TForm1 form(settingsPath().toStdString(), dialogs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &form, [&] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            look(*dialog);
+            dialog->reject();
+        });
+        watch.start(20);
+        QTimer::singleShot(5000, &form, [] {
+            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        form.action(command)->trigger();
+    }
 
 private slots:
     void init() { setUpFixture(); }
@@ -599,26 +624,57 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(QString, title);
-        QtDialogs dialogs;
-        TForm1 form(settingsPath().toStdString(), dialogs);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
         QString shownTitle;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, &form, [&] {
-            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            shownTitle = dialog->windowTitle();
-            dialog->reject();
-        });
-        watch.start(20);
-        QTimer::singleShot(5000, &form, [] {
-            if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                modal->reject();
-        });
-        form.action(command)->trigger();
+        lookAtRealDialog<QColorDialog>(
+            command, [&](const QColorDialog &dialog) { shownTitle = dialog.windowTitle(); });
         QCOMPARE(shownTitle, title);
+    }
+
+    // A window manager's title bar holds the window's icon and its buttons beside the caption:
+    // the two input boxes are wide enough for their whole caption there, in the title font made
+    // bold, beside five squares of one and a half lines of it (as KDE's Breeze draws them).
+    void inputBoxesAreWideEnoughForTheirCaption_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("titlePoints");
+        QTest::newRow("Flash") << Command::Flash << QStringLiteral("Flash interval")
+                               << QStringLiteral("Speed") << 10;
+        QTest::newRow("Select") << Command::Selected << QStringLiteral("Select Verse")
+                                << QStringLiteral("Verse") << 10;
+        QTest::newRow("Flash, with a large title font")
+            << Command::Flash << QStringLiteral("Flash interval") << QStringLiteral("Speed") << 20;
+    }
+
+    void inputBoxesAreWideEnoughForTheirCaption()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, caption);
+        QFETCH(QString, prompt);
+        QFETCH(int, titlePoints);
+        const QFont applicationFont = QApplication::font();
+        QFont titleFont = applicationFont;
+        titleFont.setPointSize(titlePoints);
+        QApplication::setFont(titleFont, "QMdiSubWindowTitleBar");
+        QString shownCaption;
+        QString shownPrompt;
+        int width = 0;
+        lookAtRealDialog<QInputDialog>(command, [&](const QInputDialog &dialog) {
+            shownCaption = dialog.windowTitle();
+            shownPrompt = dialog.labelText();
+            width = dialog.width();
+        });
+        QApplication::setFont(applicationFont, "QMdiSubWindowTitleBar");
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownPrompt, prompt);
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        const int least = title.horizontalAdvance(caption) + 5 * title.height() * 3 / 2;
+        QVERIFY2(width >= least, qPrintable(QStringLiteral("%1 px wide, %2 px needed for \"%3\"")
+                                                .arg(width)
+                                                .arg(least)
+                                                .arg(caption)));
     }
 
     void fontDialogKeepsASubstitutedFaceWhenOnlyTheSizeChanges()

@@ -3,12 +3,14 @@
 # The reader itself started natively on a Wayland compositor (scripts/wayland.sh), three times
 # over one settings file: each run waits for the first verse painted, ends the reader as a logout
 # does and reads the file back. The place saved in an X11 session and the size must come back
-# unchanged every time.
-# Usage: reader_cycles.sh PROGRAM WORK_DIR
+# unchanged every time, under a tiling compositor too, which shows the window in a tile.
+# Usage: reader_cycles.sh PROGRAM
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/servers.sh"
-program="$1" work="$2"
-rm -rf "$work"
+program="$1"
+# In the temporary folder, which an ordinary user running the tests may write to.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
 cp "$program" "$work/quorvel"
 printf '[Quorvel]\nHeight=400\nWidth=500\nTop=150\nLeft=200\nStay on Top=1\n' >"$work/Quorvel.ini"
@@ -18,17 +20,7 @@ export QUORVEL_FIRST_PAINT_PROBE=1
 for run in 1 2 3; do
     (cd "$work" && exec ./quorvel >"$work/reader.log" 2>&1) &
     pid=$!
-    painted=no
-    for _ in $(seq 200); do
-        if grep -q '^first-paint ' "$work/reader.log"; then
-            painted=yes
-            break
-        fi
-        if ! kill -0 "$pid" 2>/dev/null; then break; fi
-        sleep 0.1
-    done
-    if [ "$painted" != yes ]; then
-        kill "$pid" 2>/dev/null || true
+    if ! await_first_paint "$pid" "$work/reader.log"; then
         cat "$work/reader.log" >&2
         echo "FAIL: run $run: the first verse was never painted" >&2
         exit 1

@@ -11,9 +11,21 @@ namespace quorvel {
 
 namespace {
 
-// The X11 key codes of the main row's 1 and 0 keys.
+// The X11 key codes of a real keyboard's Escape key and of the main row's 1 and 0 keys.
+constexpr quint32 escapePlace = 9;
 constexpr quint32 mainRowOne = 10;
 constexpr quint32 mainRowZero = 19;
+
+bool isDigit(int key)
+{
+    return key >= Qt::Key_0 && key <= Qt::Key_9;
+}
+
+// The main row's place of a digit.
+quint32 placeOfDigit(int key)
+{
+    return key == Qt::Key_0 ? mainRowZero : mainRowOne + static_cast<quint32>(key - Qt::Key_1);
+}
 
 } // namespace
 
@@ -24,10 +36,48 @@ KeyPlaces keyPlacesOf(const QString &platformName)
     return KeyPlaces::Unknown;
 }
 
-int virtualKeyCode(const QKeyEvent &event)
+KeymapWitness keymapWitness(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
-    return virtualKeyCode(event.key(), event.modifiers(), event.nativeScanCode(),
-                          keyPlacesOf(QGuiApplication::platformName()));
+    if (modifiers.testFlag(Qt::KeypadModifier))
+        return KeymapWitness::Nothing;
+    if (nativeScanCode == escapePlace)
+        // Qt's keys below Escape are the characters.
+        return key == Qt::Key_Escape  ? KeymapWitness::RealKeyboard
+               : key < Qt::Key_Escape ? KeymapWitness::OtherPlaces
+                                      : KeymapWitness::Nothing;
+    if (!isDigit(key))
+        return KeymapWitness::Nothing;
+    if (nativeScanCode == placeOfDigit(key))
+        return KeymapWitness::RealKeyboard;
+    // A layout may give the main row's digits in another order (with Shift, say), never
+    // elsewhere but on the keypad.
+    if (nativeScanCode < mainRowOne || nativeScanCode > mainRowZero)
+        return KeymapWitness::OtherPlaces;
+    return KeymapWitness::Nothing;
+}
+
+KeyCodeReader::KeyCodeReader() : KeyCodeReader(keyPlacesOf(QGuiApplication::platformName())) {}
+
+int KeyCodeReader::virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers,
+                                  quint32 nativeScanCode)
+{
+    switch (keymapWitness(qtKey, modifiers, nativeScanCode)) {
+    case KeymapWitness::RealKeyboard:
+        m_realKeyboardPlaces = true;
+        break;
+    case KeymapWitness::OtherPlaces:
+        m_realKeyboardPlaces = false;
+        break;
+    case KeymapWitness::Nothing:
+        break;
+    }
+    return quorvel::virtualKeyCode(qtKey, modifiers, nativeScanCode,
+                                   m_realKeyboardPlaces ? m_platformPlaces : KeyPlaces::Unknown);
+}
+
+int KeyCodeReader::virtualKeyCode(const QKeyEvent &event)
+{
+    return virtualKeyCode(event.key(), event.modifiers(), event.nativeScanCode());
 }
 
 int virtualKeyCode(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
@@ -35,11 +85,11 @@ int virtualKeyCode(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanC
 {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
 
+    if (isDigit(key))
+        return (keypad ? vk::Numpad0 : vk::Digit0) + (key - Qt::Key_0);
     if (places == KeyPlaces::X11KeyCodes && !keypad && nativeScanCode >= mainRowOne &&
         nativeScanCode <= mainRowZero)
         return vk::Digit0 + static_cast<int>((nativeScanCode - mainRowOne + 1) % 10);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return (keypad ? vk::Numpad0 : vk::Digit0) + (key - Qt::Key_0);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return vk::LetterA + (key - Qt::Key_A);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)

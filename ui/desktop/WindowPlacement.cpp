@@ -206,10 +206,20 @@ QRect WindowPlacement::innerGeometry() const
 bool WindowPlacement::checkSizedByWindowManager()
 {
     const bool sized =
-        m_extents ? m_extents->sizedByWindowManager()
-                  : (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+        m_laidOutByCompositor ||
+        (m_extents ? m_extents->sizedByWindowManager()
+                   : (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0);
     m_tracker.setSizedByWindowManager(sized);
     return sized;
+}
+
+void WindowPlacement::checkCompositorAnswer()
+{
+    if (m_placesWindows || m_laidOutByCompositor || !m_sinceExposed.isValid() ||
+        m_sinceExposed.elapsed() > compositorAnswerMilliseconds || !m_tracker.frameKnown() ||
+        m_tracker.sizedByWindowManager())
+        return;
+    m_laidOutByCompositor = m_window->size() != m_tracker.innerForWanted().size();
 }
 
 void WindowPlacement::frameReported(QMargins frame)
@@ -238,6 +248,8 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     // made only once the window is first exposed, and nothing else tells of it.
     if (!m_extents && event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
         m_window->isVisible() && !checkSizedByWindowManager()) {
+        if (!m_placesWindows && !m_sinceExposed.isValid())
+            m_sinceExposed.start();
         if (const auto frame = knownFrame(m_extents.get(), m_window))
             frameReported(*frame);
         return false;
@@ -247,9 +259,16 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && !m_extents && m_window->windowHandle())
         m_window->windowHandle()->installEventFilter(this);
     switch (event->type()) {
+    case QEvent::Hide:
+        // Shown again, the window is laid out anew.
+        m_sinceExposed.invalidate();
+        m_laidOutByCompositor = false;
+        break;
+    case QEvent::Resize:
+        checkCompositorAnswer();
+        [[fallthrough]];
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::Resize:
     case QEvent::WindowStateChange:
         if (!m_window->isVisible() || checkSizedByWindowManager())
             break;

@@ -7,6 +7,7 @@
 // manager reports the frame it draws.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMargins>
 #include <QObject>
@@ -25,6 +26,11 @@ class FrameExtentsWatcher;
 // The largest value a saved position or size is taken at; anything beyond is clamped to it
 // before any arithmetic, so that no sum of two of them overflows.
 inline constexpr int geometryLimit = 100000;
+
+// How long after a window is first exposed a Wayland compositor's answer to its showing is
+// awaited: a round trip, well under this even on a loaded machine, and too soon for a hand to
+// have begun dragging an edge.
+inline constexpr int compositorAnswerMilliseconds = 1000;
 
 // The saved outer frame (left, top, width, height), each value clamped into a sane range first:
 // positions into [-geometryLimit, geometryLimit], sizes into [minimum, geometryLimit].
@@ -91,6 +97,13 @@ QRect centredInner(QSize inner, QMargins frame, QRect screen);
 // the window manager has the window maximized or full screen, the window is left as it made it.
 // Where the window system does not let a program place its window (Wayland), only the size is
 // kept, and the place is given back as it was asked.
+//
+// A tiling compositor sizes the window to its tile; Qt 6.4 keeps the tiled states it says so with
+// to itself, and tells only the size. The compositor answers the window's first showing with the
+// size it lays the window out at: a floating window gets the size it asked for, a tile another
+// one. A window given another size in that answer is laid out by the compositor for as long as it
+// shows, like a maximized one: its tiles are never taken as the reader's size. Later changes to a
+// window that got its own size are the user's (dragging an edge), as before.
 class WindowPlacement final : public QObject
 {
     Q_OBJECT
@@ -121,6 +134,9 @@ private:
     // Asks the window manager (or, without one that says, the window) whether it sizes the
     // window now, and tells the tracker.
     bool checkSizedByWindowManager();
+    // A size arriving in the compositor's answer to the window's showing that is not the one the
+    // window asked for is a tile (Wayland only).
+    void checkCompositorAnswer();
     void applyStatesOnceSettled();
     // The inner geometry as the tracker reckons it: where the window system puts it, or, where it
     // does not say, inside a frame at the origin.
@@ -132,6 +148,10 @@ private:
     Qt::WindowStates m_statesAfterPlacing;
     bool m_placesWindows;
     QPoint m_positionAsRead;
+    // Since the window was first exposed in this showing, while the compositor's answer to it may
+    // still come (Wayland only).
+    QElapsedTimer m_sinceExposed;
+    bool m_laidOutByCompositor = false;
 };
 
 // Centres a window's outer frame on its screen each time it is shown, and again when the window
