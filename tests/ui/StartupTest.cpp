@@ -205,14 +205,12 @@ void StartupTest::signalsTogetherEndItOnceWithTheSettingsSaved()
         QFile saved(settingsPath());
         const bool rewritten =
             saved.open(QIODevice::ReadOnly) && saved.readAll().contains("\nBold=1\n");
-        if (reader.exitStatus() == QProcess::CrashExit)
-            losses << QStringLiteral("run %1: ended by signal %2, %3")
+        const bool crashed = reader.exitStatus() == QProcess::CrashExit;
+        if (crashed || reader.exitCode() != 0 || !rewritten)
+            losses << QStringLiteral("run %1: %2 %3, %4")
                           .arg(run)
-                          .arg(reader.exitCode())
-                          .arg(rewritten ? QStringLiteral("saved") : QStringLiteral("not saved"));
-        else if (reader.exitCode() != 0 || !rewritten)
-            losses << QStringLiteral("run %1: status %2, %3")
-                          .arg(run)
+                          .arg(crashed ? QStringLiteral("ended by signal")
+                                       : QStringLiteral("status"))
                           .arg(reader.exitCode())
                           .arg(rewritten ? QStringLiteral("saved") : QStringLiteral("not saved"));
     }
