@@ -118,13 +118,9 @@ bash "$root/scripts/desktop.sh" --frame title-only -- bash -c '
     ctest --test-dir "$1/build-asan" --output-on-failure -L frames' desktop "$root"
 
 echo "== Wayland tests: the reader as a native client of a headless weston"
-# Only here is Mesa's EGL loaded, whose driver keeps what it learnt of the processor after it is
-# unloaded: full unwinding lets its suppression (scripts/lsan.supp) find the frames. The offscreen
-# tests took seven times the processor time with it, so the other stages go without.
 bash "$root/scripts/wayland.sh" -- bash -c '
     ctest --test-dir "$1/build" --output-on-failure -L wayland &&
-    ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
-        ctest --test-dir "$1/build-asan" --output-on-failure -L wayland' wayland "$root"
+    ctest --test-dir "$1/build-asan" --output-on-failure -L wayland' wayland "$root"
 
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS QUORVEL_REQUIRE_DESKTOP
 
