@@ -110,4 +110,4 @@ for i, name in enumerate(sys.argv[3:]):
 done
 trap - EXIT
 [ "$failures" -eq 0 ] || exit 1
-echo "every ending signal, alone or with another, ended the reader once, saving the settings where it could"
+echo "every ending signal, alone or with others, ended the reader once, saving where it could"
