@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a machine with a print server, as most desktops have: starts a private CUPS
 # server with one PDF queue, "PDF", as its default printer, runs the command with CUPS_SERVER
-# pointing at it, and always stops the server again. The system's own CUPS is left alone.
+# pointing at it and a home of its own, and always stops the server again. The system's own CUPS,
+# and the printer the desktop's user chose, are left alone and left out.
 # Usage: with-cups.sh command [arguments...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
@@ -79,6 +80,12 @@ trap 'exit 143' TERM
 cupsd -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
 cupsd_pid=$!
 export CUPS_SERVER="$socket"
+# A desktop's own choice of printer must not come in: the environment's (PRINTER, LPDEST), the
+# user's (~/.cups/lpoptions, hence a home of its own) and the machine's (lpoptions in the client's
+# configuration folder) would name a default printer this server does not have.
+unset PRINTER LPDEST
+mkdir -m 700 "$root/home"
+export HOME="$root/home" CUPS_SERVERROOT="$root/conf"
 scheduling() { [ -S "$socket" ] && [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 if ! await_server "$cupsd_pid" scheduling; then
     echo "The private print server did not start:" >&2

@@ -3,10 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Ends the reader the ways a session does, after the reader resized its window: SIGTERM (a logout
 # or a service manager), SIGHUP (a closed terminal), SIGINT (Ctrl+C), and a signal while a question
-# is open. Each must end it as its close box does: the settings file written once, with the new
-# size, and exit status 0. A second signal ends it at once (status 130 for SIGINT) unless the
-# first had already ended it; a settings file it may not write ends it with status 1 and the
-# reason in its output, at once, with no notice waiting for an answer.
+# is open, and a logout's SIGTERM and SIGHUP together, back to back or a fraction of a millisecond
+# apart. Each must end it as its close box does: the settings file written once, with the new
+# size, and exit status 0. A settings file it may not write ends it with status 1 and the reason
+# in its output, at once, with no notice waiting for an answer.
 # Needs DISPLAY: a real X server with a window manager.
 # Usage: session_end_check.sh PROGRAM WORK_DIR
 set -euo pipefail
@@ -14,19 +14,21 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/start_reader.sh"
 program="$1" work_root="$2"
 
-# name | signals sent back to back | keys typed first
+# name | signals sent | keys typed first | seconds between the signals (none: back to back)
 rows=(
-    "a logout sends TERM|TERM|"
-    "a closed terminal sends HUP|HUP|"
-    "Ctrl+C sends INT|INT|"
-    "a second signal ends it at once|TERM INT|"
-    "TERM with the Select Verse question open|TERM|s"
-    "TERM with the settings unwritable|TERM|"
+    "a logout sends TERM|TERM||"
+    "a closed terminal sends HUP|HUP||"
+    "Ctrl+C sends INT|INT||"
+    "a logout sends TERM and HUP back to back|TERM HUP||"
+    "HUP 0.2 ms after TERM|TERM HUP||0.0002"
+    "HUP 2 ms after TERM|TERM HUP||0.002"
+    "TERM with the Select Verse question open|TERM|s|"
+    "TERM with the settings unwritable|TERM||"
 )
 
 failures=0
 for row in "${rows[@]}"; do
-    IFS='|' read -r name signals keys <<<"$row"
+    IFS='|' read -r name signals keys gap <<<"$row"
     work="$work_root/${name// /-}"
     start_reader "$program" "$work" \
         '[Quorvel]\nHeight=300\nWidth=500\nTop=40\nLeft=40\nStay on Top=0\n'
@@ -54,9 +56,19 @@ for row in "${rows[@]}"; do
         timeout 10 xdotool search --sync --onlyvisible --pid "$reader_pid" --name '^Select Verse$' \
             >/dev/null || echo "  (the question did not show)"
     fi
-    for signal in $signals; do
-        kill -s "$signal" "$reader_pid"
-    done
+    if [ -z "$gap" ]; then
+        for signal in $signals; do
+            kill -s "$signal" "$reader_pid"
+        done
+    else
+        # A fraction of a millisecond is shorter than starting a program takes.
+        /usr/bin/python3 -c 'import os, signal, sys, time
+pid, gap = int(sys.argv[1]), float(sys.argv[2])
+for i, name in enumerate(sys.argv[3:]):
+    if i:
+        time.sleep(gap)
+    os.kill(pid, getattr(signal, "SIG" + name))' "$reader_pid" "$gap" $signals
+    fi
 
     for _ in $(seq 150); do
         kill -0 "$reader_pid" 2>/dev/null || break
@@ -84,9 +96,6 @@ for row in "${rows[@]}"; do
         [ "$after" = "$before" ] || problems+=("the settings file changed")
         grep -q "Unable to write to $work/Quorvel.ini" "$work/reader.log" ||
             problems+=("the reason is not in its output")
-    elif [[ "$signals" == *" "* ]] && [ "$status" = "exit status 130" ]; then
-        [ "$saves" = 0 ] || problems+=("saved $saves times, though ended at once")
-        [ "$after" = "$before" ] || problems+=("the settings file changed")
     else
         [ "$status" = "exit status 0" ] || problems+=("ended with $status")
         [ "$saves" = 1 ] || problems+=("saved $saves times")
@@ -101,4 +110,4 @@ for row in "${rows[@]}"; do
 done
 trap - EXIT
 [ "$failures" -eq 0 ] || exit 1
-echo "every ending signal ended the reader at once, saving the settings where it could"
+echo "every ending signal, alone or with others, ended the reader once, saving where it could"

@@ -2,17 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader ended by its session rather than by its close box: a signal from a logout, a closed
 // terminal or Ctrl+C, and the application told to quit. Each closes the window, which saves, and
-// nothing waits for an answer.
+// nothing waits for an answer. Signals that come together ask for one ending; a later one ends an
+// unfinished ending at once (seen in a program of its own, SessionEndProbe, whose ending hangs).
 #include "WindowFixture.h"
 
 #include "SessionEnd.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -97,19 +101,89 @@ private slots:
         QVERIFY(readSettings().contains("\nTool Bar=0\n"));
     }
 
-    void aSecondSignalEndsTheProgramAtOnce()
+    void signalsTogetherAskForOneEnding()
     {
-        setDisposition(SIGHUP, SIG_IGN);
-        open();
+        openAndChange();
         takeTheEndingSignals();
-        // Nothing of the first signal's ending has run yet: the event loop has not looked. A
-        // second signal from now on ends the program by its default action, not by asking again.
+        // All come before the event loop has looked, as a logout's SIGTERM and SIGHUP do. Any of
+        // them that ended the program by its default action would end this test.
         ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        ::raise(SIGINT);
         QVERIFY(m_form->isVisible());
-        QVERIFY(dispositionOf(SIGTERM) == SIG_DFL);
-        QVERIFY(dispositionOf(SIGINT) == SIG_DFL);
-        QVERIFY(dispositionOf(SIGHUP) == SIG_IGN);
         QTRY_VERIFY(!m_form->isVisible());
+        QVERIFY(readSettings().contains("\nTool Bar=0\n"));
+    }
+
+    void aSignalAfterAFinishedEndingChangesNothing()
+    {
+        openAndChange();
+        takeTheEndingSignals();
+        ::raise(SIGTERM);
+        QTRY_VERIFY(!m_form->isVisible());
+        // Long enough after the first not to count as coming with it.
+        QTest::qWait(int(SessionEnd::togetherWithin.count()) + 200);
+        ::raise(SIGHUP);
+        // On its way out, the program keeps them from ending it by a signal.
+        m_sessionEnd.reset();
+        for (const int signalNumber : SessionEnd::endingSignals)
+            QVERIFY(dispositionOf(signalNumber) == SIG_IGN);
+    }
+
+    void aLaterSignalEndsAnUnfinishedEndingAtOnce_data()
+    {
+        QTest::addColumn<bool>("eventLoopStuck");
+        QTest::addColumn<bool>("afterAPause");
+        QTest::newRow("a second signal with the first joins the hung ending") << false << false;
+        QTest::newRow("a second signal after a pause ends a hung ending") << false << true;
+        QTest::newRow("a second signal after a pause ends a reader whose event loop never looked")
+            << true << true;
+    }
+    void aLaterSignalEndsAnUnfinishedEndingAtOnce()
+    {
+        QFETCH(bool, eventLoopStuck);
+        QFETCH(bool, afterAPause);
+
+        QProcess probe;
+        QByteArray output;
+        const auto saidSoFar = [&probe, &output](const QByteArray &line) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!output.contains(line + '\n') && waited.elapsed() < 10000 &&
+                   probe.state() == QProcess::Running) {
+                probe.waitForReadyRead(100);
+                output += probe.readAllStandardOutput();
+            }
+            output += probe.readAllStandardOutput();
+            return output.contains(line + '\n');
+        };
+        probe.start(QStringLiteral(QUORVEL_SESSION_END_PROBE),
+                    eventLoopStuck ? QStringList{QStringLiteral("stuck")} : QStringList{});
+        QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
+        QVERIFY(saidSoFar("ready"));
+        const auto pid = static_cast<pid_t>(probe.processId());
+
+        ::kill(pid, SIGTERM);
+        if (!eventLoopStuck)
+            QVERIFY(saidSoFar("ending"));
+        if (afterAPause)
+            QTest::qWait(int(SessionEnd::togetherWithin.count()) + 200);
+        ::kill(pid, SIGHUP);
+
+        if (afterAPause) {
+            QVERIFY2(probe.waitForFinished(5000), "still running 5 s after the second signal");
+            QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(probe.exitCode(), SIGHUP);
+            QVERIFY(!saidSoFar("ended"));
+            return;
+        }
+        QVERIFY2(!probe.waitForFinished(300), "the second signal ended the program");
+        // The disk answers; the ending finishes as the first signal asked.
+        probe.write("\n");
+        QVERIFY(saidSoFar("ended"));
+        QVERIFY(probe.waitForFinished(5000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
     }
 
     void aFailedSaveAtTheEndOpensNoNotice()

@@ -3,7 +3,8 @@
 // The reader started as a whole process, as a user starts it: what it has loaded by the time its
 // first verse is painted. Neither the print system nor anything that reads SVG or guesses a
 // picture's format belongs there: the icons are PNG files drawn when the program was built. And
-// how it ends when its session ends it, with nobody there to answer.
+// how it ends when its session ends it, with nobody there to answer: the signals of one logout,
+// however close together, end it once, with its settings saved.
 #include "FirstPaintProbe.h"
 
 #include <QFile>
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,10 +30,15 @@ private slots:
     void loadsNothingTheFirstVerseDoesNotNeed();
     void endsAtOnceWhenTheSessionEndsIt_data();
     void endsAtOnceWhenTheSessionEndsIt();
+    void signalsTogetherEndItOnceWithTheSettingsSaved_data();
+    void signalsTogetherEndItOnceWithTheSettingsSaved();
 
 private:
     // Starts the copy of the reader and waits for its first verse on the screen.
     void start(QProcess &reader);
+    // Writes the settings file beside the copy of the reader, as its user may read and write it.
+    void writeSettings(const QByteArray &contents);
+    QString settingsPath() const { return m_dir.filePath(QStringLiteral("Quorvel.ini")); }
 
     QTemporaryDir m_dir;
     QString m_program;
@@ -73,6 +81,14 @@ void StartupTest::start(QProcess &reader)
     QVERIFY2(output.contains("first-paint"), "the reader never painted its first verse");
 }
 
+void StartupTest::writeSettings(const QByteArray &contents)
+{
+    QFile::remove(settingsPath());
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
 void StartupTest::loadsNothingTheFirstVerseDoesNotNeed()
 {
     QFETCH(QString, forbidden);
@@ -112,12 +128,8 @@ void StartupTest::endsAtOnceWhenTheSessionEndsIt()
 
     // A settings file with no write permission is refused to every user, the superuser too, as
     // a read-only folder or a full disk refuses it.
-    const QString settings = m_dir.filePath(QStringLiteral("Quorvel.ini"));
-    QFile::remove(settings);
-    QFile file(settings);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Quorvel]\nStay on Top=0\n");
-    file.close();
+    const QString settings = settingsPath();
+    writeSettings("[Quorvel]\nStay on Top=0\n");
     QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup));
 
     QProcess reader;
@@ -143,6 +155,69 @@ void StartupTest::endsAtOnceWhenTheSessionEndsIt()
         QVERIFY2(errors.contains(QStringLiteral("Unable to write to ") + settings),
                  qPrintable(errors));
     }
+}
+
+void StartupTest::signalsTogetherEndItOnceWithTheSettingsSaved_data()
+{
+    QTest::addColumn<std::vector<int>>("endingSignals");
+    QTest::addColumn<int>("gapMicroseconds");
+    // A service manager ending a login session sends SIGTERM and, right after it, SIGHUP.
+    QTest::newRow("a logout's SIGTERM and SIGHUP back to back")
+        << std::vector<int>{SIGTERM, SIGHUP} << 0;
+    QTest::newRow("SIGHUP 0.2 ms after SIGTERM, once the session's other programs are signalled")
+        << std::vector<int>{SIGTERM, SIGHUP} << 200;
+    QTest::newRow("SIGHUP 2 ms after SIGTERM") << std::vector<int>{SIGTERM, SIGHUP} << 2000;
+    QTest::newRow("all three ending signals back to back")
+        << std::vector<int>{SIGHUP, SIGINT, SIGTERM} << 0;
+}
+
+void StartupTest::signalsTogetherEndItOnceWithTheSettingsSaved()
+{
+    QFETCH(std::vector<int>, endingSignals);
+    QFETCH(int, gapMicroseconds);
+
+    // A loss comes and goes with the moment the second signal meets the first one's ending, so
+    // one run proves little.
+    constexpr int runs = 10;
+    QStringList losses;
+    for (int run = 1; run <= runs; ++run) {
+        // Only a save writes the true value back as 1.
+        writeSettings("[Quorvel]\nBold=7\nStay on Top=0\n");
+        QProcess reader;
+        start(reader);
+        if (QTest::currentTestFailed()) {
+            reader.kill();
+            reader.waitForFinished(10000);
+            return;
+        }
+        const auto pid = static_cast<pid_t>(reader.processId());
+        for (std::size_t i = 0; i < endingSignals.size(); ++i) {
+            if (i > 0 && gapMicroseconds > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(gapMicroseconds));
+            ::kill(pid, endingSignals[i]);
+        }
+        if (!reader.waitForFinished(10000)) {
+            reader.kill();
+            reader.waitForFinished(10000);
+            losses << QStringLiteral("run %1: still running 10 s after the signals").arg(run);
+            continue;
+        }
+        QFile saved(settingsPath());
+        const bool rewritten =
+            saved.open(QIODevice::ReadOnly) && saved.readAll().contains("\nBold=1\n");
+        const bool crashed = reader.exitStatus() == QProcess::CrashExit;
+        if (crashed || reader.exitCode() != 0 || !rewritten)
+            losses << QStringLiteral("run %1: %2 %3, %4")
+                          .arg(run)
+                          .arg(crashed ? QStringLiteral("ended by signal")
+                                       : QStringLiteral("status"))
+                          .arg(reader.exitCode())
+                          .arg(rewritten ? QStringLiteral("saved") : QStringLiteral("not saved"));
+    }
+    QVERIFY2(losses.isEmpty(), qPrintable(QStringLiteral("%1 of %2 runs went wrong: %3")
+                                              .arg(losses.size())
+                                              .arg(runs)
+                                              .arg(losses.join(QStringLiteral("; ")))));
 }
 
 } // namespace
