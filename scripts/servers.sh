@@ -39,6 +39,16 @@ await_first_paint() {
     return 1
 }
 
+# settle_after_paint: waits a moment after a first paint, for a Wayland compositor to answer the
+# frames of the start before a test ends the program. Qt 6.4's Wayland client takes a frame's
+# answer on a thread of its own and frees it there while closing the window frees it too, so a
+# window closed just as the answer arrives aborts the program on its way out, however sound the
+# program is (later Qt takes a lock there). The tests that end the reader are about its saved
+# settings and its start, not about that race.
+settle_after_paint() {
+    sleep 0.3
+}
+
 # end_program PID [SECONDS]: ends a program this script started, as a session ends it (SIGTERM),
 # and waits up to SECONDS (10) for it. One still running then is killed and the call fails: a
 # test must never leave a program running, nor pass over one that would not end. The program's

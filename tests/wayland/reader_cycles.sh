@@ -25,6 +25,7 @@ for run in 1 2 3; do
         echo "FAIL: run $run: the first verse was never painted" >&2
         exit 1
     fi
+    settle_after_paint
     end_program "$pid" || exit 1
     status="$ended_status"
     if [ "$status" -ne 0 ]; then

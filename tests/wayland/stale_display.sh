@@ -28,6 +28,7 @@ if ! await_first_paint "$pid" "$work/out.log"; then
     echo "FAIL: with DISPLAY=$DISPLAY (no such server) the first verse was never painted" >&2
     exit 1
 fi
+settle_after_paint
 end_program "$pid" || exit 1
 if [ "$ended_status" -ne 0 ]; then
     cat "$work/err.log" >&2
