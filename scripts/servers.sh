@@ -41,10 +41,10 @@ await_first_paint() {
 
 # settle_after_paint: waits a moment after a first paint, for a Wayland compositor to answer the
 # frames of the start before a test ends the program. Qt 6.4's Wayland client takes a frame's
-# answer on a thread of its own and frees it there while closing the window frees it too, so a
-# window closed just as the answer arrives aborts the program on its way out, however sound the
-# program is (later Qt takes a lock there). The tests that end the reader are about its saved
-# settings and its start, not about that race.
+# answer on a thread of its own and frees it there while closing the window frees it too; the
+# reader waits for the answer as it closes (tests/wayland/closing_frames.sh shows it), and the
+# tests that are about its saved settings and its start wait too, so that what is left of that
+# race in Qt (later versions take a lock there) never decides their verdict.
 settle_after_paint() {
     sleep 0.3
 }

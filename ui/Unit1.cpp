@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "FindDialog.h"
+#include "FrameSettle.h"
 #include "KeyCodes.h"
 #include "Look.h"
 #include "MenuAccessibility.h"
@@ -311,9 +312,14 @@ void TForm1::endSession()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_findDialog)
+    // As long as Qt itself waits for a compositor's answer to a frame before it gives up on it.
+    constexpr std::chrono::milliseconds frameAnswer{100};
+    if (m_findDialog) {
+        settleFrames(m_findDialog->windowHandle(), frameAnswer);
         m_findDialog->close();
+    }
     FormDestroy();
+    settleFrames(windowHandle(), frameAnswer);
     event->accept();
 }
 
