@@ -315,11 +315,11 @@ void TForm1::closeEvent(QCloseEvent *event)
     // As long as Qt itself waits for a compositor's answer to a frame before it gives up on it.
     constexpr std::chrono::milliseconds frameAnswer{100};
     if (m_findDialog) {
-        settleFrames(m_findDialog->windowHandle(), frameAnswer);
+        settleFrames(m_findDialog, frameAnswer);
         m_findDialog->close();
     }
     FormDestroy();
-    settleFrames(windowHandle(), frameAnswer);
+    settleFrames(this, frameAnswer);
     event->accept();
 }
 

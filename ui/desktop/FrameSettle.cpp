@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 namespace quorvel {
@@ -41,11 +42,13 @@ private:
 
 } // namespace
 
-bool settleFrames(QWindow *window, std::chrono::milliseconds bound)
+bool settleFrames(QWidget *widget, std::chrono::milliseconds bound)
 {
+    QWindow *window = widget ? widget->windowHandle() : nullptr;
     if (!window || !window->isExposed() ||
         !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
         return true;
+    widget->setUpdatesEnabled(false);
     const QDeadlineTimer deadline(bound);
     const UpdateRequestWatch watch(window);
     window->requestUpdate();
@@ -54,8 +57,6 @@ bool settleFrames(QWindow *window, std::chrono::milliseconds bound)
                                             QEventLoop::WaitForMoreEvents,
                                         static_cast<int>(deadline.remainingTime()));
     }
-    // Qt commits one more frame as it delivers the request, and its answer is a frame's time
-    // away: closing now is closing while no answer is being taken in.
     return watch.arrived();
 }
 
