@@ -83,6 +83,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 using testing_support::FileSizeLimit;
+using testing_support::PrintDialogReader;
 
 // The jobs the print server has had, done or not.
 int printJobCount()
@@ -559,28 +560,18 @@ private slots:
         // The reader picks the queue in the real dialog; it goes from the server before OK.
         QtDialogs realDialogs;
         bool picked = false;
-        QTimer reader;
-        reader.setInterval(50);
-        connect(&reader, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            auto *list =
-                dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
-            if (!list)
-                return;
-            reader.stop();
-            const int index = list->findText(queue);
+        const PrintDialogReader reader([&](QDialog &dialog, QComboBox &list) {
+            const int index = list.findText(queue);
             if (index >= 0) {
-                list->setCurrentIndex(index);
+                list.setCurrentIndex(index);
                 picked = lpadmin({QStringLiteral("-x"), queue});
             }
-            dialog->accept();
+            dialog.accept();
         });
-        reader.start();
         m_dialogs->answerPrinter = [&](QWidget *parent, QPrinter &printer) {
             return realDialogs.setUpPrinter(parent, printer);
         };
         form.action(Command::Print)->trigger();
-        reader.stop();
 
         QVERIFY2(picked, "the queue was not in the print dialog's list, or could not be removed");
         QCOMPARE(m_dialogs->messages.size(), std::size_t(1));

@@ -31,6 +31,7 @@
 #include <optional>
 
 using namespace quorvel;
+using quorvel::testing_support::PrintDialogReader;
 using quorvel::testing_support::ScriptedDialogs;
 
 namespace {
@@ -423,30 +424,20 @@ private slots:
         QtDialogs realDialogs;
         QStringList listed;
         bool picked = false;
-        QTimer reader;
-        reader.setInterval(50);
-        connect(&reader, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            auto *list =
-                dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
-            auto *file =
-                dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-            if (!list || !file)
-                return;
-            reader.stop();
-            for (int index = 0; index < list->count(); ++index)
-                listed.append(list->itemText(index));
-            const int entry = list->findText(QStringLiteral("Print to File (PDF)"));
-            if (entry < 0) {
-                dialog->reject();
+        const PrintDialogReader reader([&](QDialog &dialog, QComboBox &list) {
+            for (int index = 0; index < list.count(); ++index)
+                listed.append(list.itemText(index));
+            auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+            const int entry = list.findText(QStringLiteral("Print to File (PDF)"));
+            if (!file || entry < 0) {
+                dialog.reject();
                 return;
             }
-            list->setCurrentIndex(entry);
+            list.setCurrentIndex(entry);
             file->setText(pdf);
             picked = true;
-            dialog->accept();
+            dialog.accept();
         });
-        reader.start();
         // A dialog without the list is closed, and the test fails.
         QTimer::singleShot(10000, &form, [] {
             if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
@@ -456,7 +447,6 @@ private slots:
             return realDialogs.setUpPrinter(parent, printer);
         };
         form.action(Command::Print)->trigger();
-        reader.stop();
 
         QVERIFY2(picked, qPrintable(QStringLiteral("no file entry in the print dialog's list: ") +
                                     listed.join(QStringLiteral(", "))));

@@ -5,9 +5,13 @@
 
 #include "Dialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -139,6 +143,34 @@ public:
     std::vector<QUrl> opened;
     // Whether the desktop has a program to open what it is handed.
     bool desktopOpens = true;
+};
+
+// Answers the real print dialog as a reader does, once it is on show with its list of printers:
+// the answer is handed the dialog and the list, and accepts or rejects the dialog itself. Lives
+// for as long as the print it watches.
+class PrintDialogReader
+{
+public:
+    using Answer = std::function<void(QDialog &, QComboBox &)>;
+
+    explicit PrintDialogReader(Answer answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *list =
+                dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+            if (!list)
+                return;
+            m_timer.stop();
+            m_answer(*dialog, *list);
+        });
+        m_timer.start();
+    }
+
+private:
+    Answer m_answer;
+    QTimer m_timer;
 };
 
 } // namespace quorvel::testing_support
