@@ -39,6 +39,16 @@ await_first_paint() {
     return 1
 }
 
+# reader_workspace PROGRAM: a temporary folder for one test's reader, in which an ordinary user
+# running the tests may write: the program copied in beside its settings file, and an empty home.
+# Sets work to the folder, which is removed when the script ends.
+reader_workspace() {
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/home"
+    cp "$1" "$work/quorvel"
+}
+
 # settle_after_paint: waits a moment after a first paint, for a Wayland compositor to answer the
 # frames of the start before a test ends the program. Qt 6.4's Wayland client takes a frame's
 # answer on a thread of its own and frees it there while closing the window frees it too; the

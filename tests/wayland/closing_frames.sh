@@ -11,10 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/servers.sh"
 program="$1"
 delay="$2"
 runs="${3:-16}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
-cp "$program" "$work/quorvel"
+reader_workspace "$program"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=wayland
 export QUORVEL_FIRST_PAINT_PROBE=1
 

@@ -8,11 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/servers.sh"
 program="$1"
-# In the temporary folder, which an ordinary user running the tests may write to.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
-cp "$program" "$work/quorvel"
+reader_workspace "$program"
 printf '[Quorvel]\nHeight=400\nWidth=500\nTop=150\nLeft=200\nStay on Top=1\n' >"$work/Quorvel.ini"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=wayland
 export QUORVEL_FIRST_PAINT_PROBE=1
